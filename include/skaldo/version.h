@@ -1,0 +1,18 @@
+/** The version of the library that is loaded. The decoder engine has its own: see TQB_getLibVersion. */
+#pragma once
+
+#include <skaldo/export.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/** major.minor */
+SKALDO_EXPORT extern const double SkaldoVersionNumber;
+
+/** "major.minor.patch" */
+SKALDO_EXPORT extern const char SkaldoVersionString[];
+
+#ifdef __cplusplus
+}
+#endif
