@@ -1,0 +1,8 @@
+/** How text is written as bytes on a wire. Inside the library and across its interface, text is always UTF-8. */
+#pragma once
+
+namespace skaldo {
+
+enum class TextEncoding { Ascii, Utf8, Latin1 };
+
+} // namespace skaldo
