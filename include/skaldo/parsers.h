@@ -46,6 +46,17 @@ SKALDO_EXPORT double TQP_getJSON(uint32_t parserMask, const uint8_t* data, int32
 SKALDO_EXPORT double TQP_getFormattedText(uint32_t parserMask, const uint8_t* data, int32_t length, int32_t resultType,
                                           int32_t isGS1, char** out) SKALDO_NOEXCEPT;
 
+/** The versions of single parsers, as "major.minor.patch". Null when memory runs out. */
+SKALDO_EXPORT char* TQP_getGS1VersionString(void) SKALDO_NOEXCEPT;
+SKALDO_EXPORT char* TQP_getHIBCVersionString(void) SKALDO_NOEXCEPT;
+SKALDO_EXPORT char* TQP_getAAMVAVersionString(void) SKALDO_NOEXCEPT;
+
+/** The same as TQP_getAAMVAVersionString. */
+SKALDO_EXPORT char* TQP_getAAMVAVersion(void) SKALDO_NOEXCEPT;
+
+/** Unlike the other versions this one is static: do not free it. */
+SKALDO_EXPORT const char* TQP_getSCMVersionString(void) SKALDO_NOEXCEPT;
+
 #ifdef __cplusplus
 }
 #endif

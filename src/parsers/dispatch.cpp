@@ -1,12 +1,127 @@
 #include "parsers/dispatch.h"
 
-namespace skaldo {
+#include "parsers/aamva/aamva_parser.h"
+#include "parsers/gs1/gs1_parser.h"
+#include "parsers/hibc/hibc_parser.h"
+#include "parsers/isbt128/isbt_parser.h"
+#include "parsers/iuid/iuid_parser.h"
+#include "parsers/scm/scm_parser.h"
+#include "parsers/text/strings.h"
 
-ParserOutput parseCode(std::uint32_t, const ParserInput&, OutputMode mode)
+#include <new>
+
+namespace skaldo {
+namespace {
+
+constexpr std::size_t kMinDataLength = 2;
+
+constexpr int kTypeDataMatrix = 1;
+constexpr int kTypeCode39 = 2;
+constexpr int kTypeDataBarLimited = 5;
+constexpr int kTypeCode128 = 11;
+constexpr int kTypePdf417 = 12;
+constexpr int kTypeMaxiCode = 29;
+
+// The tests below look at the bits of a type number, so each also admits other symbologies than the one it names.
+// Applications depend on that: it is how a driver's licence in a QR code reaches its parser.
+bool hasAllBits(const ParserInput& input, int type)
 {
-    if (mode == OutputMode::Json)
+    return (input.resultType & type) == type;
+}
+
+bool hasAnyBit(const ParserInput& input, int type)
+{
+    return (input.resultType & type) != 0;
+}
+
+bool suitsGs1(const ParserInput& input)
+{
+    return input.isGS1 && hasAnyBit(input, kTypeDataBarLimited);
+}
+
+bool suitsIuid(const ParserInput& input)
+{
+    return hasAllBits(input, kTypeDataMatrix) || hasAllBits(input, kTypePdf417);
+}
+
+bool suitsIsbt(const ParserInput& input)
+{
+    return hasAllBits(input, kTypeCode128);
+}
+
+bool suitsAamva(const ParserInput& input)
+{
+    return hasAllBits(input, kTypePdf417);
+}
+
+bool suitsHibc(const ParserInput& input)
+{
+    return hasAnyBit(input, kTypeDataMatrix | kTypeCode39);
+}
+
+bool suitsScm(const ParserInput& input)
+{
+    return hasAllBits(input, kTypeMaxiCode);
+}
+
+struct Entry {
+    ParserOutput (*parse)(std::string_view data);
+    double outOfMemoryResult;
+};
+
+struct Parser {
+    std::uint32_t mask;
+    bool (*suits)(const ParserInput&);
+    Entry json;
+    Entry text;
+};
+
+constexpr Parser kParsers[] = {
+    {TQP_PARSER_MASK_GS1, suitsGs1, {GS1_getJSON, -4}, {GS1_getFormattedText, -4}},
+    {TQP_PARSER_MASK_IUID, suitsIuid, {IUID_getJSON, -100}, {IUID_getFormattedText, -24}},
+    {TQP_PARSER_MASK_ISBT, suitsIsbt, {ISBT_getJSON, -8}, {ISBT_getFormattedText, -8}},
+    {TQP_PARSER_MASK_AAMVA, suitsAamva, {AAMVA_getJSON, -5}, {AAMVA_getFormattedText, -5}},
+    {TQP_PARSER_MASK_HIBC, suitsHibc, {HIBC_getJSON, -3}, {HIBC_getFormattedText, -3}},
+    {TQP_PARSER_MASK_SCM, suitsScm, {SCM_getJSON, kNotParsed}, {SCM_getFormattedText, kNotParsed}},
+};
+
+ParserOutput run(const Entry& entry, std::string_view data)
+{
+    try {
+        return entry.parse(data);
+    } catch (const std::bad_alloc&) {
+        return {entry.outOfMemoryResult};
+    }
+}
+
+} // namespace
+
+std::uint32_t supportedParsers()
+{
+    std::uint32_t mask = 0;
+    for (const Parser& parser : kParsers)
+        mask |= parser.mask;
+    return mask;
+}
+
+ParserOutput parseCode(std::uint32_t parserMask, const ParserInput& input, OutputMode mode)
+{
+    if (untilNul(input.data).size() < kMinDataLength)
+        parserMask = 0;
+
+    double lastError = kNotParsed;
+    for (const Parser& parser : kParsers) {
+        if ((parserMask & parser.mask) == 0 || !parser.suits(input))
+            continue;
+        ParserOutput output = run(mode == OutputMode::Json ? parser.json : parser.text, input.data);
+        if (output.result >= 0)
+            return output;
+        lastError = output.result;
+    }
+
+    if (mode == OutputMode::Json && lastError == kNotParsed)
         return {kNotParsed, std::string(kParserFailureDocument)};
-    return {};
+    return {lastError};
 }
 
 } // namespace skaldo

@@ -29,6 +29,8 @@ struct ParserInput {
     bool isGS1 = false;
 };
 
+std::uint32_t supportedParsers();
+
 /** What TQP_getJSON and TQP_getFormattedText give. `parserMask` holds TQP_PARSER_MASK_* bits. */
 ParserOutput parseCode(std::uint32_t parserMask, const ParserInput& input, OutputMode mode);
 

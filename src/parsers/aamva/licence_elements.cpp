@@ -1,0 +1,146 @@
+#include "parsers/aamva/element_definitions.h"
+
+namespace skaldo::aamva {
+namespace {
+
+using enum CharacterType;
+
+constexpr VersionRange kSinceVersion4{.first = 4};
+constexpr VersionRange kUntilVersion3{.last = 3};
+
+constexpr ElementDefinition kDlMandatory[] = {
+    {"DCA", upTo(6), ANS, "Jurisdictionspecific vehicle class",
+     "The class of vehicles that the holder may drive, in the issuer's own code."},
+    {"DCB", upTo(12), ANS, "Jurisdictionspecific restriction codes",
+     "The limits on the holder's driving privileges, in the issuer's own codes."},
+    {"DCD", upTo(5), ANS, "Jurisdictionspecific endorsement codes",
+     "The holder's additional driving privileges, in the issuer's own codes."},
+    {"DBA", fixed(8), N, "Document Expiration Date", "The date on which the document ceases to be valid."},
+    {"DCS", upTo(40), ANS, "Customer Family Name", "The holder's family name."},
+    {"DAC", upTo(40), ANS, "Customer First Name", "The holder's first name.", kSinceVersion4},
+    {"DAD", upTo(40), ANS, "Customer Middle Name(s)", "The holder's middle names.", kSinceVersion4},
+    {"DBD", fixed(8), N, "Document Issue Date", "The date on which the document was issued."},
+    {"DBB", fixed(8), N, "Date of Birth", "The date on which the holder was born."},
+    {"DBC", fixed(1), N, "Physical Description - Sex", "The holder's sex: 1 male, 2 female, 9 not specified."},
+    {"DAY", fixed(3), A, "Physical Description - Eye Color", "The color of the holder's eyes."},
+    {"DAU", fixed(6), ANS, "Physical Description - Height", "The holder's height."},
+    {"DAG", upTo(35), ANS, "Address - Street 1", "The first street line of the holder's address."},
+    {"DAI", upTo(20), ANS, "Address - City", "The city of the holder's address."},
+    {"DAJ", fixed(2), A, "Address - Jurisdiction Code", "The state or province of the holder's address."},
+    {"DAK", fixed(11), ANS, "Address - Postal Code", "The postal code of the holder's address."},
+    {"DAQ", upTo(25), ANS, "Customer ID Number", "The number that the issuer has assigned to the holder."},
+    {"DCF", upTo(25), ANS, "Document Discriminator",
+     "A number that tells this document from others issued to the same holder."},
+    {"DCG", fixed(3), A, "Country Identification", "The country in which the document was issued."},
+    {"DDE", fixed(1), A, "Family name truncation", "Whether the family name was shortened to fit.", kSinceVersion4},
+    {"DDF", fixed(1), A, "First name truncation", "Whether the first name was shortened to fit.", kSinceVersion4},
+    {"DDG", fixed(1), A, "Middle name truncation", "Whether the middle names were shortened to fit.", kSinceVersion4},
+    {"DCT", upTo(80), ANS, "Customer Given Names", "All of the holder's names but the family name.", kUntilVersion3},
+    {"DCH", fixed(4), AN, "Federal Commercial Vehicle Codes",
+     "The federal codes that apply to the holder as a commercial driver.", kUntilVersion3},
+};
+
+constexpr ElementDefinition kDlOptional[] = {
+    {"DAH", upTo(35), ANS, "Address - Street 2", "The second street line of the holder's address."},
+    {"DAZ", upTo(12), A, "Hair color", "The color of the holder's hair."},
+    {"DCI", upTo(33), A, "Place of birth", "Where the holder was born."},
+    {"DCJ", upTo(25), ANS, "Audit information", "The issuer's record of when, where and by whom the card was made."},
+    {"DCK", upTo(25), ANS, "Inventory control number", "The number of the blank stock from which the card was made."},
+    {"DBN", upTo(10), ANS, "Alias / AKA Family Name", "Another family name by which the holder is known."},
+    {"DBG", upTo(15), ANS, "Alias / AKA Given Name", "Another given name by which the holder is known."},
+    {"DBS", upTo(5), ANS, "Alias / AKA Suffix Name", "Another name suffix by which the holder is known."},
+    {"DCU", upTo(5), ANS, "Name Suffix", "What follows the holder's name, such as JR."},
+    {"DCE", fixed(1), N, "Physical Description - Weight Range",
+     "A code for the range in which the holder's weight lies."},
+    {"DCL", fixed(3), A, "Race / ethnicity", "A code for the holder's race or ethnicity."},
+    {"DCM", fixed(4), N, "Standard vehicle classification",
+     "The class of vehicles that the holder may drive, in a code common to all issuers."},
+    {"DCN", fixed(5), N, "Standard endorsement code",
+     "The holder's additional driving privileges, in codes common to all issuers."},
+    {"DCO", fixed(12), N, "Standard restriction code",
+     "The limits on the holder's driving privileges, in codes common to all issuers."},
+    {"DCP", upTo(50), ANS, "Jurisdictionspecific vehicle classification description",
+     "The issuer's vehicle class in words."},
+    {"DCQ", upTo(50), ANS, "Jurisdictionspecific endorsement code description",
+     "The issuer's endorsement codes in words."},
+    {"DCR", upTo(50), ANS, "Jurisdictionspecific restriction code description",
+     "The issuer's restriction codes in words."},
+    {"DDA", fixed(1), A, "Compliance Type", "Whether the card meets the federal requirements for identification."},
+    {"DDB", fixed(8), N, "Card Revision Date", "The date on which the card's design last changed."},
+    {"DDC", fixed(8), N, "HAZMAT Endorsement Expiration Date",
+     "The date on which the permission to carry hazardous materials ends."},
+    {"DDD", fixed(1), N, "Limited Duration Document Indicator", "Marks a document issued for a temporary lawful stay."},
+    {"DAW", fixed(3), N, "Weight (pounds)", "The holder's weight in pounds."},
+    {"DAX", fixed(3), N, "Weight (kilograms)", "The holder's weight in kilograms."},
+    {"DDH", fixed(8), N, "Under 18 Until", "The date on which the holder turns 18."},
+    {"DDI", fixed(8), N, "Under 19 Until", "The date on which the holder turns 19."},
+    {"DDJ", fixed(8), N, "Under 21 Until", "The date on which the holder turns 21."},
+    {"DDK", fixed(1), N, "Organ Donor Indicator", "Marks the holder as an organ donor."},
+    {"DDL", fixed(1), N, "Veteran Indicator", "Marks the holder as a veteran."},
+};
+
+constexpr ElementDefinition kDl2000Mandatory[] = {
+    {"DAA", upTo(35), ANS, "Driver License Name", "The holder's full name."},
+    {"DAG", upTo(35), ANS, "Address - Street 1", "The first street line of the holder's address."},
+    {"DAI", upTo(20), ANS, "Address - City", "The city of the holder's address."},
+    {"DAJ", fixed(2), A, "Address - Jurisdiction Code", "The state or province of the holder's address."},
+    {"DAK", fixed(11), ANS, "Address - Postal Code", "The postal code of the holder's address."},
+    {"DAQ", upTo(25), ANS, "Customer ID Number", "The number that the issuer has assigned to the holder."},
+    {"DAR", fixed(4), AN, "Driver License Classification Code", "The class of vehicles that the holder may drive."},
+    {"DAS", fixed(10), AN, "Driver License Restriction Code", "The limits on the holder's driving privileges."},
+    {"DAT", fixed(5), AN, "Driver License Endorsements Code", "The holder's additional driving privileges."},
+    {"DBA", fixed(8), N, "Document Expiration Date", "The date on which the document ceases to be valid."},
+    {"DBB", fixed(8), N, "Date of Birth", "The date on which the holder was born."},
+    {"DBC", fixed(1), N, "Physical Description - Sex", "The holder's sex: 1 male, 2 female, 9 not specified."},
+    {"DBD", fixed(8), N, "Document Issue Date", "The date on which the document was issued."},
+};
+
+constexpr ElementDefinition kDl2000Optional[] = {
+    {"DAU", fixed(6), ANS, "Physical Description - Height", "The holder's height."},
+    {"DAW", fixed(3), N, "Weight (pounds)", "The holder's weight in pounds."},
+    {"DAY", fixed(3), A, "Physical Description - Eye Color", "The color of the holder's eyes."},
+    {"DAZ", upTo(12), A, "Hair color", "The color of the holder's hair."},
+    {"DBK", fixed(9), N, "Social Security Number", "The holder's social security number."},
+    {"PAA", fixed(2), A, "Driver Permit Classification Code", "The class of vehicles that the permit covers."},
+    {"PAB", fixed(8), N, "Driver Permit Expiration Date", "The date on which the permit ceases to be valid."},
+    {"PAC", fixed(25), AN, "Permit Identifier", "The number that identifies the permit."},
+    {"PAD", fixed(8), N, "Driver Permit Issue Date", "The date on which the permit was issued."},
+    {"PAE", fixed(10), AN, "Driver Permit Restriction Code", "The limits that apply to the permit."},
+    {"PAF", fixed(6), AN, "Driver Permit Endorsement Code", "The additional privileges that the permit grants."},
+    {"DAB", upTo(35), AN, "Driver Last Name", "The holder's family name."},
+    {"DAC", upTo(40), ANS, "Customer First Name", "The holder's first name."},
+    {"DAD", upTo(40), ANS, "Customer Middle Name(s)", "The holder's middle names."},
+    {"DAE", fixed(3), AN, "Driver Name Suffix", "What follows the holder's name, such as JR."},
+    {"DAF", fixed(5), AN, "Driver Name Prefix", "What precedes the holder's name, such as DR."},
+    {"DAH", upTo(35), ANS, "Address - Street 2", "The second street line of the holder's address."},
+    {"DAL", upTo(20), AN, "Driver Residence Street Address 1", "The first street line of where the holder lives."},
+    {"DAM", upTo(20), AN, "Driver Residence Street Address 2", "The second street line of where the holder lives."},
+    {"DAN", upTo(15), AN, "Driver Residence City", "The city where the holder lives."},
+    {"DAO", fixed(2), AN, "Driver Residence Jurisdiction Code", "The state or province where the holder lives."},
+    {"DAP", fixed(11), AN, "Driver Residence Postal Code", "The postal code of where the holder lives."},
+    {"DAV", fixed(3), N, "Height (CM)", "The holder's height in centimeters."},
+    {"DAX", fixed(3), N, "Weight (kilograms)", "The holder's weight in kilograms."},
+    {"DBE", upTo(26), N, "Issue Timestamp", "The issuer's record of the moment of issue."},
+    {"DBF", fixed(2), N, "Number of Duplicates", "How many duplicates of the document have been issued."},
+    {"DBG", upTo(20), AN, "Medical Indicator/Codes", "Codes for the holder's medical conditions."},
+    {"DBH", fixed(10), AN, "Organ Donor", "Whether the holder is an organ donor."},
+    {"DBI", fixed(1), A, "Non-Resident Indicator", "Marks a holder who lives outside the issuing jurisdiction."},
+    {"DBJ", upTo(25), AN, "Unique Customer Identifier",
+     "The number under which the issuer keeps the holder's records."},
+    {"DBL", fixed(8), N, "Driver 'AKA' Date Of Birth", "Another date of birth recorded for the holder."},
+    {"DBM", fixed(9), N, "Driver 'AKA' Social Security Number",
+     "Another social security number recorded for the holder."},
+    {"DBN", upTo(35), AN, "Driver 'AKA' Name", "Another full name by which the holder is known."},
+    {"DBO", upTo(35), AN, "Driver 'AKA' Last Name", "Another family name by which the holder is known."},
+    {"DBP", upTo(35), AN, "Driver 'AKA' First Name", "Another first name by which the holder is known."},
+    {"DBQ", upTo(35), AN, "Driver 'AKA' Middle Name", "Another middle name by which the holder is known."},
+    {"DBR", fixed(3), AN, "Driver 'AKA' Suffix", "Another name suffix by which the holder is known."},
+    {"DBS", fixed(5), AN, "Driver 'AKA' Prefix", "Another name prefix by which the holder is known."},
+};
+
+} // namespace
+
+constexpr SubfileDefinition kDlSubfile{kDlMandatory, kDlOptional};
+constexpr SubfileDefinition kDl2000Subfile{kDl2000Mandatory, kDl2000Optional};
+
+} // namespace skaldo::aamva
