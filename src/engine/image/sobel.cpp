@@ -1,0 +1,172 @@
+#include "engine/image/sobel.h"
+
+#include "engine/image/pixel_loops.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <span>
+#include <vector>
+
+namespace skaldo {
+namespace {
+
+constexpr int kBlockWidth = 24;
+constexpr int kLeftAlignment = 8;
+constexpr int kHalfTurn = 180;
+constexpr int kDegree = 256; // angles are computed in 8.8 fixed point
+constexpr int kUnitSlope = 1 << 14;
+
+constexpr auto kBinOfAngle = [] {
+    std::array<std::uint8_t, kHalfTurn> bins{};
+    for (int angle = 0; angle < kHalfTurn; ++angle)
+        bins[angle] = (angle + kSobelBinDegrees / 2) / kSobelBinDegrees % kSobelBinCount;
+    return bins;
+}();
+
+RectI alignedArea(const GrayView& image, const RectI& area)
+{
+    RectI aligned = intersection(area, image.bounds());
+    aligned.width -= aligned.width % kBlockWidth;
+    const int nearest = (aligned.left + kLeftAlignment / 2) / kLeftAlignment * kLeftAlignment;
+    aligned.left = std::min(nearest, image.width() - aligned.width);
+    return aligned;
+}
+
+/** For a slope u from 0 to 1, in degrees: atan u is about u (45 + (1 - u) (14.02 + 3.80 u)). */
+std::uint16_t arctangent(std::uint16_t slope)
+{
+    // Each product with a slope of 15 fractional bits loses one fractional bit of the other factor.
+    constexpr auto kLinear = static_cast<std::uint16_t>(toDegrees(0.0663f) * 8 * kDegree);
+    constexpr auto kConstant = static_cast<std::uint16_t>(toDegrees(0.2447f) * 4 * kDegree);
+    constexpr std::uint16_t kDiagonal = 45 * 2 * kDegree;
+
+    const std::uint16_t u = 2 * slope;
+    const std::uint16_t bulge = kConstant + multiplyHigh(u, kLinear);
+    return multiplyHigh(u, kDiagonal + multiplyHigh(2 * kUnitSlope - u, bulge));
+}
+
+std::uint8_t direction(std::int16_t gx, std::int16_t gy)
+{
+    const auto across = std::max<std::int16_t>(gx, static_cast<std::int16_t>(-gx));
+    const auto down = std::max<std::int16_t>(gy, static_cast<std::int16_t>(-gy));
+    const std::int16_t shorter = std::min(across, down);
+    const std::int16_t longer = std::max<std::int16_t>(std::max(across, down), 1);
+    const auto slope = static_cast<std::int16_t>(static_cast<float>(shorter) * kUnitSlope / static_cast<float>(longer));
+
+    const std::uint16_t inOctant = arctangent(slope);
+    const std::uint16_t inQuadrant = down > across ? kHalfTurn / 2 * kDegree - inOctant : inOctant;
+    const std::uint16_t angle = (gx ^ gy) < 0 ? kHalfTurn * kDegree - inQuadrant : inQuadrant;
+    const auto degrees = static_cast<std::uint8_t>(angle / kDegree);
+    return degrees == kHalfTurn ? 0 : degrees;
+}
+
+/** The gradients of the inner pixels of row y, which has a row above and below it. */
+void gradientsOfRow(const GrayView& image, int y, std::span<std::int16_t> gx, std::span<std::int16_t> gy)
+{
+    const auto above = image.row(y - 1);
+    const auto row = image.row(y);
+    const auto below = image.row(y + 1);
+    for (std::size_t x = 1; x + 1 < row.size(); ++x) {
+        const int falling = above[x - 1] - below[x + 1];
+        const int rising = below[x - 1] - above[x + 1];
+        gx[x] = static_cast<std::int16_t>(falling + rising + 2 * (row[x - 1] - row[x + 1]));
+        gy[x] = static_cast<std::int16_t>(falling - rising + 2 * (above[x] - below[x]));
+    }
+}
+
+void toPolar(std::span<const std::int16_t> gx, std::span<const std::int16_t> gy, std::span<std::uint8_t> angles,
+             std::span<float> magnitudes)
+{
+    for (std::size_t x = 0; x < gx.size(); ++x)
+        angles[x] = direction(gx[x], gy[x]);
+    for (std::size_t x = 0; x < gx.size(); ++x)
+        magnitudes[x] = static_cast<float>(gx[x] * gx[x] + gy[x] * gy[x]);
+}
+
+void addRowToCells(std::span<const std::uint8_t> angles, std::span<const float> magnitudes,
+                   std::span<TQSobelCell> cells, int cellSize)
+{
+    // Neighbouring pixels mostly share a bin. Going from cell to cell, no addition has to wait for the one before.
+    for (int column = 0; column < cellSize; ++column) {
+        std::size_t x = column;
+        for (TQSobelCell& cell : cells) {
+            cell.histogram[kBinOfAngle[angles[x]]] += magnitudes[x];
+            x += cellSize;
+        }
+    }
+}
+
+void smoothHistogram(TQSobelCell& cell)
+{
+    constexpr double kNeighbourWeight = 0.75;
+    std::array<double, kSobelBinCount + 2> wrapped;
+    wrapped.front() = cell.histogram.back();
+    std::ranges::copy(cell.histogram, wrapped.begin() + 1);
+    wrapped.back() = cell.histogram.front();
+    for (int bin = 0; bin < kSobelBinCount; ++bin)
+        cell.smoothedHistogram[bin] =
+            static_cast<float>(wrapped[bin + 1] + kNeighbourWeight * (wrapped[bin] + wrapped[bin + 2]));
+}
+
+} // namespace
+
+TQSobelImage TQ_Sobel(const GrayView& image, const RectI& area, int cellSize)
+{
+    TQSobelImage sobel = TQ_SobelNeon(image, area);
+    TQ_SobelBuildHistograms(sobel, cellSize);
+    return sobel;
+}
+
+TQSobelImage TQ_SobelNeon(const GrayView& image, const RectI& area)
+{
+    const RectI aligned = alignedArea(image, area);
+    TQSobelImage sobel{{aligned.width, aligned.height}, {aligned.width, aligned.height}, aligned.left, aligned.top};
+    if (aligned.empty())
+        return sobel;
+
+    const GrayView source = image.cropped(aligned);
+    std::vector<std::int16_t> gx(aligned.width);
+    std::vector<std::int16_t> gy(aligned.width);
+    for (const int y : {0, aligned.height - 1}) {
+        std::ranges::fill(sobel.angle.row(y), 0);
+        std::ranges::fill(sobel.magnitude.row(y), 0);
+    }
+    for (int y = 1; y < aligned.height - 1; ++y) {
+        gradientsOfRow(source, y, gx, gy);
+        toPolar(gx, gy, sobel.angle.row(y), sobel.magnitude.row(y));
+    }
+    return sobel;
+}
+
+TQSobelImage TQ_SobelNeonH(const GrayView& image, const RectI& area)
+{
+    constexpr float kMaxWeakMagnitude = 50 * 50;
+    constexpr int kColumnsKept = kBlockWidth - 2;
+
+    TQSobelImage sobel = TQ_SobelNeon(image, area);
+    for (int y = 0; y < sobel.height(); ++y) {
+        for (int x = 0; x < sobel.width(); ++x) {
+            if (sobel.magnitude(x, y) <= kMaxWeakMagnitude || x % kBlockWidth >= kColumnsKept) {
+                sobel.angle(x, y) = 0;
+                sobel.magnitude(x, y) = 0;
+            }
+        }
+    }
+    return sobel;
+}
+
+void TQ_SobelBuildHistograms(TQSobelImage& sobel, int cellSize)
+{
+    sobel.cells = {sobel.width() / cellSize, sobel.height() / cellSize};
+    for (int row = 0; row < sobel.cellsY(); ++row) {
+        const auto cells = sobel.cells.row(row);
+        const int top = row * cellSize;
+        for (int column = 0; column < sobel.cellsX(); ++column)
+            cells[column] = {.size = cellSize, .x0 = column * cellSize, .y0 = top};
+        for (int y = top; y < top + cellSize; ++y)
+            addRowToCells(sobel.angle.row(y), sobel.magnitude.row(y), cells, cellSize);
+        std::ranges::for_each(cells, smoothHistogram);
+    }
+}
+
+} // namespace skaldo
