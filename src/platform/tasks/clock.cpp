@@ -1,48 +1,37 @@
 #include <skaldo/clock.h>
 
 #include "platform/immortal.h"
+#include "platform/replaceable.h"
 #include "platform/tasks/activity.h"
 #include "platform/tasks/alarms.h"
 #include "platform/timer.h"
 
-#include <mutex>
 #include <thread>
 
 namespace skaldo {
 namespace {
 
-struct ReplacedClock {
-    std::mutex mutex;
-    std::shared_ptr<Clock> clock;
-};
-
-std::shared_ptr<Clock> replacedClock()
+Replaceable<std::shared_ptr<Clock>>& replacedClock()
 {
-    auto& replaced = immortal<ReplacedClock>();
-    const std::lock_guard lock(replaced.mutex);
-    return replaced.clock;
+    return immortal<Replaceable<std::shared_ptr<Clock>>>();
 }
 
 } // namespace
 
 void setClock(std::shared_ptr<Clock> clock)
 {
-    changeAlarmClock(clock == nullptr, [&] {
-        auto& replaced = immortal<ReplacedClock>();
-        const std::lock_guard lock(replaced.mutex);
-        replaced.clock.swap(clock);
-    });
+    changeAlarmClock(clock == nullptr, [&] { clock = replacedClock().replace(std::move(clock)); });
 }
 
 SteadyTime steadyNow()
 {
-    const auto clock = replacedClock();
+    const auto clock = replacedClock().get();
     return clock ? clock->steadyNow() : std::chrono::steady_clock::now();
 }
 
 WallTime wallNow()
 {
-    const auto clock = replacedClock();
+    const auto clock = replacedClock().get();
     return clock ? clock->wallNow() : std::chrono::system_clock::now();
 }
 
@@ -53,7 +42,7 @@ Seconds uptime()
 
 void sleepFor(Seconds duration)
 {
-    if (const auto clock = replacedClock())
+    if (const auto clock = replacedClock().get())
         clock->sleepFor(duration);
     else
         std::this_thread::sleep_for(boundedDuration(duration));
