@@ -1,5 +1,7 @@
 #include "engine/passes.h"
 
+#include "engine/dm/scan.h"
+
 #include <algorithm>
 #include <array>
 #include <numeric>
@@ -15,7 +17,7 @@ void scanFor(TQCodeMask decoder, [[maybe_unused]] TQDECCtx& ctx)
     switch (decoder) {
     case kCodeMaskQR: break;
 
-    case kCodeMaskDataMatrix: break;
+    case kCodeMaskDataMatrix: DM_scanGrayscale(ctx); break;
 
     case kCodeMaskAztec: break;
 

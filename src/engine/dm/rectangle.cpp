@@ -1,0 +1,282 @@
+#include "engine/dm/rectangle.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace skaldo::dm {
+namespace {
+
+constexpr int kSeedBoxRadius = 10;    // pixels
+constexpr int kThoroughClearRun = 10; // lines
+constexpr float kImageMargin = 3;     // pixels
+
+enum class Push { Clear, MetDark, LeftImage };
+
+bool isWellInside(const BinaryView& image, TQPointF p)
+{
+    return p.x > kImageMargin && p.x < static_cast<float>(image.width()) - kImageMargin && p.y > kImageMargin &&
+           p.y < static_cast<float>(image.height()) - kImageMargin;
+}
+
+/** Walks along a line in 16.16 fixed point, from pixel to nearest pixel. */
+class PixelWalk {
+public:
+    PixelWalk(TQPointF start, TQPointF step) : position_(toFixed(start + TQPointF{0.5f, 0.5f})), step_(toFixed(step)) {}
+
+    PointI next()
+    {
+        const PointI pixel{position_.x >> kFractionBits, position_.y >> kFractionBits};
+        position_ = position_ + step_;
+        return pixel;
+    }
+
+private:
+    static constexpr int kFractionBits = 16;
+
+    // Not toPointI, whose range ends before the coordinates of the largest images do.
+    static PointI toFixed(TQPointF p)
+    {
+        return {static_cast<int>(p.x * (1 << kFractionBits)), static_cast<int>(p.y * (1 << kFractionBits))};
+    }
+
+    PointI position_;
+    PointI step_;
+};
+
+/** The first dark pixel on the way from a to b. */
+std::optional<TQPointF> getBlackPointOnSegmentOptimized(const BinaryView& image, TQPointF a, TQPointF b)
+{
+    const int steps = distanceL2(a, b);
+    if (!isWellInside(image, a) || !isWellInside(image, b) || steps < 1)
+        return std::nullopt;
+
+    PixelWalk walk(a, (b - a) / static_cast<float>(steps));
+    for (int i = 0; i <= steps; ++i) {
+        if (const PointI pixel = walk.next(); image.isDarkPixel(pixel))
+            return toPointF(pixel);
+    }
+    return std::nullopt;
+}
+
+/** Both ends lie well inside the image. A single dark pixel counts as noise, except along a row. */
+bool containsBlackPointAngledFast(const BinaryView& image, TQPointF a, TQPointF b)
+{
+    const TQPointF span = b - a;
+    const int steps = toInt(std::max(std::abs(span.x), std::abs(span.y)));
+    if (steps < 1)
+        return false;
+
+    int missing = span.y == 0 ? 1 : 2;
+    PixelWalk walk(a, span / static_cast<float>(steps));
+    for (int i = 0; i <= steps; ++i) {
+        if (image.isDarkPixel(walk.next()) && --missing == 0)
+            return true;
+    }
+    return false;
+}
+
+/** Cuts each corner off a box, ever deeper up to the limit, until the cut meets a dark pixel. */
+std::optional<Quad> findExtremePoints(const BinaryView& image, const Quad& box, float maxDepth)
+{
+    Quad points;
+    for (std::size_t i = 0; i < box.size(); ++i) {
+        // Every cut starts on the side that is the left or the right one of an upright box.
+        const TQPointF alongSide = normalized(box[3 - i] - box[i]);
+        const TQPointF alongBase = normalized(box[i ^ 1] - box[i]);
+
+        std::optional<TQPointF> hit;
+        for (int cut = 1; !hit; ++cut) {
+            const auto depth = static_cast<float>(cut);
+            if (depth >= maxDepth)
+                return std::nullopt;
+            hit = getBlackPointOnSegmentOptimized(image, box[i] + alongSide * depth, box[i] + alongBase * depth);
+        }
+        points[i] = *hit;
+    }
+    return points;
+}
+
+struct Dimensions {
+    explicit Dimensions(const Quad& q)
+        : sides{distanceF(q[0], q[1]), distanceF(q[1], q[2]), distanceF(q[2], q[3]), distanceF(q[3], q[0])},
+          diagonals{distanceF(q[0], q[2]), distanceF(q[1], q[3])}
+    {
+    }
+
+    float shortest() const { return std::min(std::ranges::min(sides), std::ranges::min(diagonals)); }
+
+    std::array<float, 4> sides;
+    std::array<float, 2> diagonals;
+};
+
+bool areWithinFactor(float a, float b, float factor)
+{
+    return a <= factor * b && b <= factor * a;
+}
+
+bool isPlausibleUpright(const Quad& quad)
+{
+    constexpr float kMinLength = 5;
+    constexpr float kMaxOppositeRatio = 2;
+
+    const Dimensions size(quad);
+    return size.shortest() >= kMinLength && areWithinFactor(size.sides[0], size.sides[2], kMaxOppositeRatio) &&
+           areWithinFactor(size.sides[1], size.sides[3], kMaxOppositeRatio) &&
+           areWithinFactor(size.diagonals[0], size.diagonals[1], kMaxOppositeRatio);
+}
+
+bool isPlausibleAngled(const Quad& quad)
+{
+    constexpr float kMinLength = 20;
+    constexpr float kMaxNeighborRatio = 10;
+    constexpr float kMaxSkew = 180; // degrees
+
+    const Dimensions size(quad);
+    for (std::size_t i = 0; i < quad.size(); ++i) {
+        if (!areWithinFactor(size.sides[i], size.sides[(i + 1) % quad.size()], kMaxNeighborRatio))
+            return false;
+    }
+    return size.shortest() >= kMinLength && areWithinFactor(size.diagonals[0], size.diagonals[1], kMaxNeighborRatio) &&
+           TQ_calculateSkew(quad) <= kMaxSkew;
+}
+
+class UprightBox {
+public:
+    enum Side { Right, Bottom, Left, Top };
+
+    /** A side stops at the first of `clearRun` clear lines in a row. */
+    UprightBox(const BinaryView& image, PointI seed, int step, int clearRun)
+        : image_(image),
+          step_(step),
+          clearRun_(clearRun),
+          lines_{seed.x + kSeedBoxRadius, seed.y + kSeedBoxRadius, seed.x - kSeedBoxRadius, seed.y - kSeedBoxRadius}
+    {
+    }
+
+    bool keepsMargin(int margin) const
+    {
+        return lines_[Left] >= margin && lines_[Right] < image_.width() - margin && lines_[Top] >= margin &&
+               lines_[Bottom] < image_.height() - margin;
+    }
+
+    Push push(Side side)
+    {
+        const int outward = side == Right || side == Bottom ? 1 : -1;
+        const int limit = (isColumn(side) ? image_.width() : image_.height()) - step_;
+        int& line = lines_[side];
+
+        bool metDark = false;
+        for (int clearLines = 0; clearLines < clearRun_; line += outward * step_) {
+            if (line <= step_ || line >= limit)
+                return Push::LeftImage;
+            const bool dark = hasDarkPixel(side, line);
+            metDark |= dark;
+            clearLines = dark ? 0 : clearLines + 1;
+        }
+        if (clearRun_ > 1)
+            line -= outward * clearRun_;
+        if (line <= step_ || line >= limit)
+            return Push::LeftImage;
+
+        while (metDark && step_ > 1 && !hasDarkPixel(side, line - outward))
+            line -= outward;
+        return metDark ? Push::MetDark : Push::Clear;
+    }
+
+    Quad corners() const
+    {
+        const auto [right, bottom, left, top] = lines_;
+        return {toPointF({right, bottom}), toPointF({left, bottom}), toPointF({left, top}), toPointF({right, top})};
+    }
+
+private:
+    static bool isColumn(Side side) { return side == Right || side == Left; }
+
+    bool hasDarkPixel(Side side, int line) const
+    {
+        return isColumn(side) ? image_.columnHasDarkPixel(line, lines_[Top], lines_[Bottom])
+                              : image_.rowHasDarkPixel(line, lines_[Left], lines_[Right]);
+    }
+
+    const BinaryView& image_;
+    int step_;
+    int clearRun_;
+    /** The column or row of each side. */
+    std::array<int, 4> lines_;
+};
+
+/** Moves the side from a to b outward until it is clear. */
+Push pushAngledSide(const BinaryView& image, TQPointF& a, TQPointF& b, TQPointF outward, int step)
+{
+    const auto move = [&](int pixels) {
+        a += outward * static_cast<float>(pixels);
+        b += outward * static_cast<float>(pixels);
+    };
+
+    if (!containsBlackPointAngledFast(image, a, b))
+        return Push::Clear;
+    do {
+        move(step);
+        if (!isWellInside(image, a) || !isWellInside(image, b))
+            return Push::LeftImage;
+    } while (containsBlackPointAngledFast(image, a, b));
+
+    for (int back = 1; back < step && !containsBlackPointAngledFast(image, a - outward, b - outward); ++back)
+        move(-1);
+    return Push::MetDark;
+}
+
+} // namespace
+
+std::optional<Quad> detectRectangleVFromPoint(const BinaryView& image, PointI seed, int step, bool thorough)
+{
+    UprightBox box(image, seed, thorough ? 1 : step, thorough ? kThoroughClearRun : 1);
+    if (!box.keepsMargin(step))
+        return std::nullopt;
+
+    for (int pass = 0;; ++pass) {
+        bool metDark = false;
+        for (const auto side : {UprightBox::Right, UprightBox::Bottom, UprightBox::Left, UprightBox::Top}) {
+            const Push push = box.push(side);
+            if (push == Push::LeftImage)
+                return std::nullopt;
+            metDark |= push == Push::MetDark;
+        }
+        if (!metDark && pass == 0)
+            return std::nullopt;
+        if (!metDark)
+            break;
+    }
+
+    const Quad corners = box.corners();
+    const auto points = findExtremePoints(image, corners, meanWidth(corners));
+    return points && isPlausibleUpright(*points) ? points : std::nullopt;
+}
+
+std::optional<Quad> detectRectangleAngled(const BinaryView& image, PointI seed, int step, float radians)
+{
+    const TQPointF u = unitVector(radians);
+    const TQPointF v = perpendicular(u);
+    Quad box = translated(scaled({u + v, v - u, -u - v, u - v}, kSeedBoxRadius), toPointF(seed));
+    if (!std::ranges::all_of(box, [&](TQPointF corner) { return isWellInside(image, corner); }))
+        return std::nullopt;
+
+    // Each side ends at the corner of the same index.
+    const std::array outward{u, v, -u, -v};
+    bool moved = true;
+    for (int pass = 0; moved; ++pass) {
+        moved = false;
+        for (std::size_t side = 0; side < box.size(); ++side) {
+            const Push push = pushAngledSide(image, box[(side + 3) % box.size()], box[side], outward[side], step);
+            if (push == Push::LeftImage || (push == Push::Clear && pass == 0))
+                return std::nullopt;
+            moved |= push == Push::MetDark;
+        }
+    }
+
+    const auto points = findExtremePoints(image, box, meanWidth(box));
+    return points && isPlausibleAngled(*points) ? points : std::nullopt;
+}
+
+} // namespace skaldo::dm

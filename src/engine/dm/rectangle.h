@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/dm/binary_view.h"
+#include "engine/geometry/quad.h"
+
+#include <optional>
+
+// A box grows from a seed, `step` pixels at a time, until its sides run through background only. The answer is the
+// dark pixel nearest each of its corners, clockwise; nothing when the box meets nothing or runs out of the image.
+
+namespace skaldo::dm {
+
+/** An upright box. A thorough search moves it pixel by pixel and across narrow gaps. */
+std::optional<Quad> detectRectangleVFromPoint(const BinaryView& image, PointI seed, int step, bool thorough);
+
+/** A box turned clockwise by the angle. */
+std::optional<Quad> detectRectangleAngled(const BinaryView& image, PointI seed, int step, float radians);
+
+} // namespace skaldo::dm

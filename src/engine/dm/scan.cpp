@@ -1,0 +1,92 @@
+#include "engine/dm/scan.h"
+
+#include "engine/dm/grid_decoder.h"
+#include "engine/dm/reporter.h"
+#include "engine/dm/search.h"
+#include "engine/dm/search_params.h"
+#include "engine/image/levels.h"
+#include "engine/image/min_max.h"
+#include "engine/image/resample.h"
+#include "engine/image/sobel.h"
+
+namespace skaldo::dm {
+namespace {
+
+constexpr int kCropGrid = 24; // pixels
+
+/** Moves the start back onto the grid of cells, and then the end on to it, or back where that would pass the limit. */
+void alignToGrid(int& start, int& size, int limit)
+{
+    const int shift = start % kCropGrid;
+    if (shift == 0)
+        return;
+    start -= shift;
+    size += shift;
+    if (const int rest = size % kCropGrid; rest != 0)
+        size += start + size - rest + kCropGrid <= limit ? kCropGrid - rest : -rest;
+}
+
+/** Whatever the scanning rectangle, the cells fall on the same pixels. */
+RectI alignedCrop(const TQDECCtx& ctx)
+{
+    RectI crop = ctx.cropRect(kCodeMaskDataMatrix);
+    alignToGrid(crop.left, crop.width, ctx.image.width());
+    alignToGrid(crop.top, crop.height, ctx.image.height() - 1);
+    return crop;
+}
+
+TQSobelImage gradientsOf(const GrayView& image, const EngineSettings& settings)
+{
+    return TQ_Sobel(image, image.bounds(), searchParams(settings).cellSize);
+}
+
+/** The filters of a thorough search join dots into modules, whether they show as dark, as light or as both. */
+void searchWithVariants(const GrayView& image, GridDecoder& decoder, Reporter reporter)
+{
+    const TQSobelImage sobel = gradientsOf(image, reporter.settings());
+    detectDMSobel(image, sobel, decoder, reporter);
+    if (!isThorough(reporter.settings()) || reporter.isComplete())
+        return;
+
+    const MaxMinPlanes planes = TQ_filterMaxMinAll(image);
+    for (const GrayImage* variant : {&planes.mix, &planes.minimum, &planes.maximum}) {
+        if (!reporter.isComplete())
+            detectDMSobel(*variant, sobel, decoder, reporter);
+    }
+}
+
+} // namespace
+} // namespace skaldo::dm
+
+namespace skaldo {
+
+void DM_scanGrayscale(TQDECCtx& ctx)
+{
+    const RectI crop = dm::alignedCrop(ctx);
+    GrayImage image = whiteBalanced(ctx.image.view().cropped(crop));
+
+    dm::GridDecoder decoder(ctx.settings);
+    dm::searchWithVariants(image, decoder, {ctx, crop.origin(), 1});
+    if (!dm::isThorough(ctx.settings) || !dm::searchParams(ctx.settings).scalesDown)
+        return;
+
+    for (const float scale : {2.0f, 4.0f}) {
+        if (ctx.isComplete())
+            return;
+        image = TQ_ScaleDown2X(image);
+        dm::searchWithVariants(image, decoder, {ctx, crop.origin(), scale});
+    }
+}
+
+std::optional<std::string> decodeDM(const GrayView& image, TQDECCtx& ctx)
+{
+    const std::size_t earlierResults = ctx.results().size();
+    dm::GridDecoder decoder(ctx.settings);
+    dm::Reporter reporter(ctx, {}, 1);
+    dm::detectDMSobel(image, dm::gradientsOf(image, ctx.settings), decoder, reporter);
+    if (ctx.results().size() == earlierResults)
+        return std::nullopt;
+    return ctx.results()[earlierResults].bytes;
+}
+
+} // namespace skaldo

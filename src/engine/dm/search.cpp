@@ -1,0 +1,161 @@
+#include "engine/dm/search.h"
+
+#include "engine/dm/candidates.h"
+#include "engine/dm/corners.h"
+#include "engine/dm/direction.h"
+#include "engine/dm/grid_fit.h"
+#include "engine/dm/rectangle.h"
+#include "engine/dm/sampler.h"
+#include "engine/dm/search_params.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace skaldo::dm {
+namespace {
+
+/** The side of the window around a seed whose texture is judged, in pixels. */
+constexpr int kWindowSize = 48;
+
+struct Seed {
+    PointI point;
+    DMDirectionEstimate direction;
+    /** The one nearest the centre is searched from whatever its texture. */
+    bool isFirst;
+};
+
+/** The first cell of each window, nearest the centre first. */
+std::vector<PointI> seedCells(const TQSobelImage& sobel, int windowCells, int step)
+{
+    const PointI last{sobel.cellsX() - windowCells, sobel.cellsY() - windowCells};
+    std::vector<PointI> cells;
+    for (int y = 0; y <= last.y; y += step) {
+        for (int x = 0; x <= last.x; x += step)
+            cells.push_back({x, y});
+    }
+    std::ranges::stable_sort(cells, {}, [&](PointI cell) {
+        const PointI offset = cell * 2 - last;
+        return offset.x * offset.x + offset.y * offset.y;
+    });
+    return cells;
+}
+
+bool isSearched(Polarity polarity, const EngineSettings& settings)
+{
+    return settings.DM_SCAN_COLOR_MODE !=
+           (polarity == Polarity::DarkOnLight ? kColorModeLightOnDark : kColorModeDarkOnLight);
+}
+
+class Search {
+public:
+    Search(const GrayView& image, GridDecoder& decoder, Reporter& reporter)
+        : image_(image),
+          decoder_(decoder),
+          reporter_(reporter),
+          settings_(reporter.settings()),
+          params_(searchParams(settings_))
+    {
+    }
+
+    /** A scan for a single code decodes each candidate as soon as it has a size. */
+    void DM_searchCandidates(const TQSobelImage& sobel)
+    {
+        const int windowCells = kWindowSize / params_.cellSize;
+        const std::vector<PointI> cells = seedCells(sobel, windowCells, params_.seedStep);
+        for (const PointI cell : cells) {
+            const Seed seed{cell * params_.cellSize + PointI{kWindowSize / 2, kWindowSize / 2},
+                            DM_getSobelDirection(sobel, cell, windowCells), cell == cells.front()};
+            if ((seed.direction.found || seed.isFirst) && !isTaken(toPointF(seed.point)))
+                searchFrom(seed);
+            if (reporter_.isComplete())
+                return;
+        }
+    }
+
+    void decodeRemainingCandidates()
+    {
+        for (DMCandidate& candidate : candidates_.records()) {
+            if (reporter_.isComplete())
+                return;
+            if (!candidate.suppressed && !candidate.sampled && (candidate.isSized() || params_.retriesLocated))
+                decode(candidate);
+        }
+    }
+
+private:
+    bool isTaken(TQPointF point) const
+    {
+        return (!params_.reseedsCandidates && candidates_.hasSizedAround(point)) || reporter_.isInsideResult(point);
+    }
+
+    void searchFrom(const Seed& seed)
+    {
+        const ThresholdSweep& sweep = params_.detection;
+        for (const Polarity polarity : {Polarity::DarkOnLight, Polarity::LightOnDark}) {
+            if (!isSearched(polarity, settings_))
+                continue;
+            for (int threshold = sweep.lowest(); threshold <= sweep.highest(); threshold += sweep.step) {
+                const BinaryView view(image_, threshold, polarity);
+                if (const auto points = findRectangle(view, seed))
+                    examine(view, *points);
+                if (reporter_.isComplete())
+                    return;
+            }
+        }
+    }
+
+    std::optional<Quad> findRectangle(const BinaryView& view, const Seed& seed) const
+    {
+        if (seed.direction.found && seed.direction.mainDirection != 0) {
+            const float radians = toRadians(static_cast<float>(seed.direction.mainDirection));
+            const auto points = detectRectangleAngled(view, seed.point, params_.rectangleStep, radians);
+            if (points || !seed.isFirst)
+                return points;
+        }
+        return detectRectangleVFromPoint(view, seed.point, params_.rectangleStep, isThorough(settings_));
+    }
+
+    void examine(const BinaryView& view, const Quad& points)
+    {
+        const auto outline = correctCorners(view, points, isThorough(settings_));
+        if (!outline || candidates_.hasUnsized(outline->corners, view))
+            return;
+
+        const GridFit fit = fitGrid(view, *outline, FitPurpose::Search, params_);
+        DMCandidate* stored = candidates_.store({.outline = {fit.outer, outline->moduleSize, outline->dotted},
+                                                 .inner = fit.inner,
+                                                 .threshold = view.threshold(),
+                                                 .polarity = view.polarity(),
+                                                 .columns = fit.columns(),
+                                                 .rows = fit.rows()});
+        if (stored && stored->isSized() && !settings_.g_enableMulti)
+            decode(*stored);
+    }
+
+    void decode(DMCandidate& candidate)
+    {
+        candidate.sampled = true;
+        if (const auto symbol = DM_sampleAndDecode(image_, candidate, params_, decoder_)) {
+            candidates_.suppressAround(candidate);
+            reporter_.DM_addResult(*symbol, candidate.outline.corners);
+        }
+    }
+
+    GrayView image_;
+    GridDecoder& decoder_;
+    Reporter& reporter_;
+    const EngineSettings& settings_;
+    const DMSearchParams& params_;
+    CandidateTable candidates_;
+};
+
+} // namespace
+
+void detectDMSobel(const GrayView& image, const TQSobelImage& sobel, GridDecoder& decoder, Reporter& reporter)
+{
+    Search search(image, decoder, reporter);
+    search.DM_searchCandidates(sobel);
+    search.decodeRemainingCandidates();
+}
+
+} // namespace skaldo::dm

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/dm/grid_decoder.h"
+#include "engine/dm/reporter.h"
+#include "engine/image/sobel.h"
+
+namespace skaldo::dm {
+
+/** Searches an image from its centre outward and reports its symbols, until the scan is complete. */
+void detectDMSobel(const GrayView& image, const TQSobelImage& sobel, GridDecoder& decoder, Reporter& reporter);
+
+} // namespace skaldo::dm
