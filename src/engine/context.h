@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/code_result.h"
+#include "engine/finder/candidate.h"
 #include "engine/geometry/rect.h"
 #include "engine/image/gray_image.h"
 #include "engine/settings.h"
@@ -27,6 +28,10 @@ struct TQDECCtx {
     const EngineSettings settings;
     /** Turned, filtered and equalised. In multi-code mode, symbols are blanked in it as they are read. */
     GrayImage image;
+
+    /** What the finder pre-pass found, nearest to the middle of the target or the image first. */
+    std::vector<TQFinderCandidate> finderCandidates;
+    std::vector<FinderTriplet> finderTriplets;
 
     /** The alignment patterns of the last QR detection. */
     std::vector<TQPointF> qrPoints;

@@ -1,6 +1,7 @@
 #include "engine/passes.h"
 
 #include "engine/dm/scan.h"
+#include "engine/finder/pre_pass.h"
 
 #include <algorithm>
 #include <array>
@@ -58,6 +59,7 @@ void runPasses(TQDECCtx& ctx)
             linesFoundMore = ctx.resultsAdded() > addedBefore;
     };
 
+    runFinderPrePass(ctx);
     for (const TQCodeMask decoder : decoderOrder(ctx.settings)) {
         run(decoder);
         if (ctx.isComplete())
