@@ -53,7 +53,7 @@ std::vector<HibcField> readPrimaryFields(std::string_view text)
 Message parseHIBC(std::string_view data)
 {
     data = data.substr(0, data.find('\r'));
-    if (data.size() < 2 || data[0] != '+' || !(isLetterOrDigit(data[1]) || data[1] == '$'))
+    if (data.size() < 2 || data[0] != '+' || (!isLetterOrDigit(data[1]) && data[1] != '$'))
         return {Error::NotHibc};
 
     const std::string_view body = data.substr(0, data.size() - 1);
