@@ -16,11 +16,6 @@ namespace {
 /** Up to here a box's mean is exact in 16-bit arithmetic, and adding up its pixels beats a running sum. */
 constexpr int kMaxSmallRadius = 7;
 
-bool isSmall(int radius)
-{
-    return radius >= 1 && radius <= kMaxSmallRadius;
-}
-
 void writeMeans(std::span<const std::uint16_t> sums, std::span<std::uint8_t> out, int radius)
 {
     const int count = 2 * radius + 1;
@@ -59,56 +54,118 @@ void sumBoxes(const std::uint8_t* row, std::span<int> sums, int radius)
     }
 }
 
+/**
+ * Yields the rows of a box blur from the top down, and holds only as many as a box is tall. It is done with a row of
+ * the source by the time that it yields that row, so the result may overwrite the source.
+ */
 template <typename Sum>
-void blurRows(const GrayView& source, const MutableGrayView& target, int radius)
-{
-    std::vector<std::uint8_t> padded(source.width() + 2 * radius);
-    std::vector<Sum> sums(source.width());
-    for (int y = 0; y < source.height(); ++y) {
-        const auto row = source.row(y);
-        const auto rowStart = std::fill_n(padded.begin(), radius, row.front());
-        std::fill_n(std::ranges::copy(row, rowStart).out, radius, row.back());
-        sumBoxes(padded.data(), sums, radius);
-        writeMeans(sums, target.row(y), radius);
+class BoxBlur {
+public:
+    BoxBlur(const GrayView& source, PointI radius)
+        : source_(source),
+          radius_(radius),
+          padded_(source.width() + 2 * radius.x),
+          rowSums_(source.width()),
+          columnSums_(source.width()),
+          recentRows_(source.width(), std::min(2 * radius.y + 2, source.height())),
+          result_(source.width())
+    {
+        for (int y = -radius.y - 1; y < radius.y; ++y)
+            std::ranges::transform(columnSums_, blurredAlongRow(y), columnSums_.begin(), std::plus<Sum>{});
     }
-}
 
-template <typename Sum>
-void blurColumns(const GrayView& source, const MutableGrayView& target, int radius)
-{
-    const auto rowAt = [&](int y) { return source.row(std::clamp(y, 0, source.height() - 1)); };
+    std::span<const std::uint8_t> nextRow()
+    {
+        const auto entering = blurredAlongRow(y_ + radius_.y);
+        const auto leaving = blurredAlongRow(y_ - radius_.y - 1);
+        ++y_;
+        if (radius_.y == 0)
+            return entering;
 
-    std::vector<Sum> storage(source.width());
-    const std::span sums(storage);
-    for (int y = -radius; y <= radius; ++y)
-        std::ranges::transform(sums, rowAt(y), sums.begin(), std::plus<Sum>{});
-
-    for (int y = 0; y < source.height(); ++y) {
-        writeMeans(sums, target.row(y), radius);
-        const auto entering = rowAt(y + radius + 1);
-        const auto leaving = rowAt(y - radius);
+        const std::span sums(columnSums_);
         for (std::size_t x = 0; x < sums.size(); ++x)
             sums[x] += entering[x] - leaving[x];
+        writeMeans(sums, result_, radius_.y);
+        return result_;
     }
+
+private:
+    std::span<const std::uint8_t> blurredAlongRow(int y)
+    {
+        y = std::clamp(y, 0, source_.height() - 1);
+        const auto blurred = recentRows_.row(y % recentRows_.height());
+        if (y < rowsRead_)
+            return blurred;
+
+        const auto row = source_.row(rowsRead_++);
+        if (radius_.x == 0) {
+            std::ranges::copy(row, blurred.begin());
+            return blurred;
+        }
+        const auto rowStart = std::fill_n(padded_.begin(), radius_.x, row.front());
+        std::fill_n(std::ranges::copy(row, rowStart).out, radius_.x, row.back());
+        sumBoxes(padded_.data(), rowSums_, radius_.x);
+        writeMeans(rowSums_, blurred, radius_.x);
+        return blurred;
+    }
+
+    GrayView source_;
+    PointI radius_;
+    std::vector<std::uint8_t> padded_;
+    std::vector<Sum> rowSums_;
+    std::vector<Sum> columnSums_;
+    GrayImage recentRows_;
+    std::vector<std::uint8_t> result_;
+    int rowsRead_ = 0;
+    int y_ = 0;
+};
+
+/** Calls work with a value of the narrowest type that serves for the sums of boxes of this radius. */
+template <typename Work>
+void withSumType(int radius, Work work)
+{
+    if (radius <= kMaxSmallRadius)
+        work(std::uint16_t{});
+    else
+        work(int{});
 }
 
-GrayImage boxBlurred(const GrayView& image, int radius)
+void boxBlur(const GrayView& source, const MutableGrayView& target, PointI radius)
 {
-    GrayImage blurred(image.width(), image.height());
-    boxBlur_4(image, blurred, radius);
-    return blurred;
+    if (source.empty())
+        return;
+
+    withSumType(std::max(radius.x, radius.y), [&]<typename Sum>(Sum) {
+        BoxBlur<Sum> blur(source, radius);
+        for (int y = 0; y < target.height(); ++y)
+            std::ranges::copy(blur.nextRow(), target.row(y).begin());
+    });
 }
 
 /** Writes background + (detail - background) * amount / 100. */
-void amplify(const GrayView& background, const GrayView& detail, const MutableGrayView& target, int amount)
+void amplify(std::span<const std::uint8_t> background, std::span<const std::uint8_t> detail,
+             std::span<std::uint8_t> out, int amount)
 {
     // Whole times and the remaining percent are taken apart so that both products fit into 16 bits.
     const auto times = static_cast<std::int16_t>(amount / 100);
     const auto percent = static_cast<std::int16_t>(amount % 100);
-    combinePixels(background, detail, target, [=](std::uint8_t base, std::uint8_t pixel) {
-        const int difference = pixel - base;
+    for (std::size_t x = 0; x < out.size(); ++x) {
+        const int difference = detail[x] - background[x];
         const int remainder = static_cast<std::int16_t>(difference * percent) / 100;
-        return clampToPixel(static_cast<std::int16_t>(base + difference * times + remainder));
+        out[x] = clampToPixel(static_cast<std::int16_t>(background[x] + difference * times + remainder));
+    }
+}
+
+void amplifyDetail(const GrayView& source, const MutableGrayView& target, int radius, int amount, int fineRadius)
+{
+    if (source.empty())
+        return;
+
+    withSumType(std::max(radius, fineRadius), [&]<typename Sum>(Sum) {
+        BoxBlur<Sum> background(source, {radius, radius});
+        BoxBlur<Sum> detail(source, {fineRadius, fineRadius});
+        for (int y = 0; y < target.height(); ++y)
+            amplify(background.nextRow(), detail.nextRow(), target.row(y), amount);
     });
 }
 
@@ -116,29 +173,17 @@ void amplify(const GrayView& background, const GrayView& detail, const MutableGr
 
 void boxBlurH_4(const GrayView& source, const MutableGrayView& target, int radius)
 {
-    if (source.empty())
-        return;
-    if (isSmall(radius))
-        blurRows<std::uint16_t>(source, target, radius);
-    else
-        blurRows<int>(source, target, radius);
+    boxBlur(source, target, {radius, 0});
 }
 
 void boxBlurT_4(const GrayView& source, const MutableGrayView& target, int radius)
 {
-    if (source.empty())
-        return;
-    if (isSmall(radius))
-        blurColumns<std::uint16_t>(source, target, radius);
-    else
-        blurColumns<int>(source, target, radius);
+    boxBlur(source, target, {0, radius});
 }
 
 void boxBlur_4(const GrayView& source, const MutableGrayView& target, int radius)
 {
-    GrayImage alongRows(source.width(), source.height());
-    boxBlurH_4(source, alongRows, radius);
-    boxBlurT_4(alongRows, target, radius);
+    boxBlur(source, target, {radius, radius});
 }
 
 std::vector<int> boxesForGauss(float sigma, int count)
@@ -188,14 +233,13 @@ Plane<float> G_makeGaussMatrix(float radius)
 
 void unsharpMask(const GrayView& source, const MutableGrayView& target, int radius, int amount)
 {
-    amplify(boxBlurred(source, radius), source, target, amount);
+    amplifyDetail(source, target, radius, amount, 0);
 }
 
 void unsharpMaskWithBlur(const GrayView& source, const MutableGrayView& target, int radius, int amount, int fineRadius)
 {
-    if (2 * radius >= std::min(source.width(), source.height()))
-        return;
-    amplify(boxBlurred(source, radius), boxBlurred(source, fineRadius), target, amount);
+    if (2 * radius < std::min(source.width(), source.height()))
+        amplifyDetail(source, target, radius, amount, fineRadius);
 }
 
 } // namespace skaldo

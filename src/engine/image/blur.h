@@ -5,14 +5,14 @@
 #include <vector>
 
 // A box of radius r is 2r + 1 pixels across; beyond the edges of the image the outermost pixels repeat. Source and
-// target have the same size, and may be the same image unless a function says otherwise.
+// target have the same size, and may be the same image.
 
 namespace skaldo {
 
 /** Along the rows. */
 void boxBlurH_4(const GrayView& source, const MutableGrayView& target, int radius);
 
-/** Along the columns. The target must not be the source. */
+/** Along the columns. */
 void boxBlurT_4(const GrayView& source, const MutableGrayView& target, int radius);
 
 /** Along the rows, then along the columns. */

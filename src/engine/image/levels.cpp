@@ -2,23 +2,28 @@
 
 #include "engine/image/pixel_loops.h"
 
+#include <cstddef>
+
 namespace skaldo {
 namespace {
 
 /** Maps a pixel to (pixel - darkest) * 256 / contrast. The target may be the source. */
 void stretchLevels(const GrayView& source, const MutableGrayView& target, GrayRange range)
 {
-    // In 16.16 fixed point, rounded up, which makes the product exact for every pixel.
-    const int contrast = range.contrast();
-    const int scale = contrast > 0 ? ((256 << 16) + contrast - 1) / contrast : 0;
-    const auto whole = static_cast<std::uint16_t>(scale >> 16);
-    const auto fraction = static_cast<std::uint16_t>(scale);
+    // The gain is in 16.16 fixed point, rounded up, which makes the product exact for every pixel.
+    const int contrast = std::max(range.contrast(), 1);
+    const int gain = ((256 << 16) + contrast - 1) / contrast;
+    const auto whole = static_cast<std::uint16_t>(gain >> 16);
+    const auto fraction = static_cast<std::uint16_t>(gain);
 
     for (int y = 0; y < source.height(); ++y) {
-        std::ranges::transform(source.row(y), target.row(y).begin(), [=](std::uint8_t pixel) {
-            const auto above = static_cast<std::uint8_t>(pixel - range.darkest);
-            return clampToPixel(static_cast<std::int16_t>(above * whole + multiplyHigh(above, fraction)));
-        });
+        const auto in = source.row(y);
+        const auto out = target.row(y);
+        for (std::size_t x = 0; x < in.size(); ++x) {
+            const auto above = static_cast<std::uint16_t>(in[x] - range.darkest);
+            const auto level = static_cast<std::int16_t>(above * whole + multiplyHigh(above, fraction));
+            out[x] = static_cast<std::uint8_t>(std::min<std::int16_t>(level, kWhite));
+        }
     }
 }
 

@@ -45,19 +45,35 @@ std::uint16_t arctangent(std::uint16_t slope)
     return multiplyHigh(u, kDiagonal + multiplyHigh(2 * kUnitSlope - u, bulge));
 }
 
+std::int16_t absolute(std::int16_t value)
+{
+    return std::max(value, static_cast<std::int16_t>(-value));
+}
+
+/** All ones for a negative value, else 0. */
+std::int16_t signMask(int value)
+{
+    return static_cast<std::int16_t>(static_cast<std::int16_t>(value) >> 15);
+}
+
+/** The angle, or total - angle where the mask is set. Compilers make wider vector code of a choice than of a mask. */
+std::uint16_t mirrored(std::uint16_t angle, std::uint16_t total, std::int16_t mask)
+{
+    return static_cast<std::uint16_t>((angle ^ mask) + (mask & (total + 1)));
+}
+
 std::uint8_t direction(std::int16_t gx, std::int16_t gy)
 {
-    const auto across = std::max<std::int16_t>(gx, static_cast<std::int16_t>(-gx));
-    const auto down = std::max<std::int16_t>(gy, static_cast<std::int16_t>(-gy));
-    const std::int16_t shorter = std::min(across, down);
-    const std::int16_t longer = std::max<std::int16_t>(std::max(across, down), 1);
+    const std::int16_t across = absolute(gx);
+    const std::int16_t down = absolute(gy);
+    const std::uint16_t shorter = std::min(across, down);
+    const std::uint16_t longer = std::max<std::int16_t>(std::max(across, down), 1);
     const auto slope = static_cast<std::int16_t>(static_cast<float>(shorter) * kUnitSlope / static_cast<float>(longer));
 
-    const std::uint16_t inOctant = arctangent(slope);
-    const std::uint16_t inQuadrant = down > across ? kHalfTurn / 2 * kDegree - inOctant : inOctant;
-    const std::uint16_t angle = (gx ^ gy) < 0 ? kHalfTurn * kDegree - inQuadrant : inQuadrant;
-    const auto degrees = static_cast<std::uint8_t>(angle / kDegree);
-    return degrees == kHalfTurn ? 0 : degrees;
+    const std::uint16_t inQuadrant = mirrored(arctangent(slope), kHalfTurn / 2 * kDegree, signMask(across - down));
+    const auto degrees =
+        static_cast<std::uint8_t>(mirrored(inQuadrant, kHalfTurn * kDegree, signMask(gx ^ gy)) / kDegree);
+    return std::min(degrees, static_cast<std::uint8_t>(degrees - kHalfTurn)); // 180 becomes 0
 }
 
 /** The gradients of the inner pixels of row y, which has a row above and below it. */
