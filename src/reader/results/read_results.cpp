@@ -1,0 +1,188 @@
+#include "reader/results/read_results.h"
+
+#include "parsers/dispatch.h"
+#include "platform/base64.h"
+#include "platform/text_encoding.h"
+#include "reader/decimal.h"
+#include "reader/results/document_ids.h"
+#include "reader/results/xml_tree.h"
+#include "reader/symbology_table.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace skaldo {
+namespace {
+
+/** Bytes that are not UTF-8 become Latin-1 text in which control characters can be seen. */
+std::string readStringFromBytes(std::string_view bytes)
+{
+    if (isValidUtf8(bytes))
+        return std::string(bytes);
+
+    std::string latin1;
+    for (const char byte : bytes) {
+        if (const auto code = static_cast<std::uint8_t>(byte); code < ' ')
+            latin1 += fmt::format("<{:02x}>", code);
+        else
+            latin1 += byte;
+    }
+    return textFromBytes(latin1, TextEncoding::Latin1).value_or("");
+}
+
+void readValidation(const QSKXMLElement& validation, QMRReadResult& result)
+{
+    const auto& status = validation.childForName("status").value;
+    if (status == "valid") {
+        result.validated = true;
+    } else if (status == "error") {
+        result.validated = false;
+        result.validationError = validation.childForName("error").value;
+    }
+}
+
+class ReadResultsBuilder {
+public:
+    ReadResultsBuilder(const ComplexResult& parts, ResultParser parser) : parts_(parts), parser_(parser) {}
+
+    std::vector<QMRReadResult> parseReadXML(const std::string& xml)
+    {
+        const auto root = QSKXMLParser(xml).rootElement();
+        if (!root || root->name != "result")
+            return {};
+
+        std::vector<QMRReadResult> results;
+        results.push_back(readResult(*root));
+        for (const auto* element : root->childrenForName("result"))
+            results.push_back(readResult(*element));
+        return results;
+    }
+
+private:
+    QMRReadResult readResult(const QSKXMLElement& element)
+    {
+        const auto& general = element.childForName("general");
+
+        QMRReadResult result;
+        result.resultID = element.attribute("id");
+        result.goodRead = general.childForName("status").value == "GOOD READ";
+        result.symbology = symbologyFromXmlString(general.childForName("symbology").value.value_or(""));
+        const auto isGS1 = gs1Flag(general, result);
+        result.isGS1 = isGS1.value_or(false);
+        // Where the reader does not say, the GS1 parser gets its chance.
+        readData(general.childForName("full_string"), isGS1.value_or(true), result);
+
+        if (const auto imageId = element.attribute("image_id"); imageId && !imageId->empty()) {
+            const std::int32_t id = leadingInteger(*imageId).value_or(0);
+            result.image = partData<Image>({kResultTypeImage, id});
+            result.imageGraphics = partData<std::vector<std::uint8_t>>({kResultTypeImageGraphics, id});
+        }
+        result.XML = element.xmlString();
+        readValidation(element.childForName("validation"), result);
+        return result;
+    }
+
+    std::optional<bool> gs1Flag(const QSKXMLElement& general, const QMRReadResult& result)
+    {
+        if (const auto& flag = general.childForName("isGS1").value)
+            return flag == "1";
+        if (const auto identifier = symbolIDForResultID(result.resultID))
+            return isGS1Symbology(result.symbology, *identifier);
+        return std::nullopt;
+    }
+
+    void readData(const QSKXMLElement& fullString, bool mayBeGS1, QMRReadResult& result) const
+    {
+        if (!fullString.value || fullString.attribute("encoding") != "base64") {
+            result.readString = fullString.value;
+            return;
+        }
+        const auto bytes = decodeBase64(*fullString.value);
+        if (bytes)
+            result.readString = readStringFromBytes(*bytes);
+        if (parser_ == ResultParser::None)
+            return;
+
+        std::optional<std::string> json;
+        if (bytes) {
+            const ParserInput input{*bytes, typeFromSymbology(result.symbology), mayBeGS1};
+            result.parsedText = parseCode(parserMaskForParser(parser_), input, OutputMode::Text).text;
+            if (result.parsedText)
+                json = parseCode(parserMaskForParser(parser_), input, OutputMode::Json).text;
+        }
+        result.parsedJSON = std::move(json).value_or(std::string(kParserFailureDocument));
+    }
+
+    /** The AIM symbology identifier of a result, where the read string is a document that names it. */
+    std::optional<std::string> symbolIDForResultID(const std::optional<std::string>& resultID)
+    {
+        if (!resultID || barcodeInfo().name != "results")
+            return std::nullopt;
+        for (const auto* result : barcodeInfo().childrenForName("result")) {
+            const auto& symbol = result->childForName("decode").childForName("symbol");
+            if (result->childForName("id").value == resultID && !symbol.children.empty())
+                return symbol.childForName("id").value;
+        }
+        return std::nullopt;
+    }
+
+    /** The read string as a document; an empty element if it is none. */
+    const QSKXMLElement& barcodeInfo()
+    {
+        if (barcodeInfoXML_)
+            return *barcodeInfoXML_;
+
+        for (const auto& part : parts_.simpleResults) {
+            const auto* text = std::get_if<std::string>(&part.data);
+            if (text && part.simpleResultID.resultType == kResultTypeReadString)
+                return barcodeInfoXML_.emplace(QSKXMLParser(*text).rootElement().value_or(QSKXMLElement()));
+        }
+        return barcodeInfoXML_.emplace();
+    }
+
+    /** Empty when the read has no such part. */
+    template <typename Data>
+    Data partData(SimpleResultId id) const
+    {
+        const auto part = std::ranges::find(parts_.simpleResults, id, &SimpleResult::simpleResultID);
+        const Data* data = part == parts_.simpleResults.end() ? nullptr : std::get_if<Data>(&part->data);
+        return data ? *data : Data();
+    }
+
+    const ComplexResult& parts_;
+    const ResultParser parser_;
+    std::optional<QSKXMLElement> barcodeInfoXML_;
+};
+
+} // namespace
+
+QMRReadResults makeReadResults(ComplexResult complexResult, ResultParser parserType)
+{
+    QMRReadResults results{.complexResult = std::move(complexResult), .parserType = parserType};
+
+    const auto& parts = results.complexResult.simpleResults;
+    const auto document = std::ranges::find(parts, kResultTypeReadXml,
+                                            [](const SimpleResult& part) { return part.simpleResultID.resultType; });
+    if (document != parts.end())
+        results.XML = documentText(document->data);
+    if (results.XML)
+        results.readResults = ReadResultsBuilder(results.complexResult, parserType).parseReadXML(*results.XML);
+    return results;
+}
+
+std::uint32_t parserMaskForParser(ResultParser parser)
+{
+    switch (parser) {
+    case ResultParser::Automatic: return TQP_PARSER_MASK_AUTO;
+    case ResultParser::Aamva: return TQP_PARSER_MASK_AAMVA;
+    case ResultParser::GS1: return TQP_PARSER_MASK_GS1;
+    case ResultParser::Hibc: return TQP_PARSER_MASK_HIBC;
+    case ResultParser::Isbt128: return TQP_PARSER_MASK_ISBT;
+    case ResultParser::Iuid: return TQP_PARSER_MASK_IUID;
+    case ResultParser::StructuredCarrierMessage: return TQP_PARSER_MASK_SCM;
+    default: return 0;
+    }
+}
+
+} // namespace skaldo
