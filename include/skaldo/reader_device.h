@@ -65,8 +65,8 @@ public:
     /** The first reader among the accessories (see accessory.h). It may be attached later. */
     static std::shared_ptr<QMRReaderDevice> readerOfKRDevice();
     /** Without a view the preview fills the screen. */
-    static std::shared_ptr<QMRReaderDevice>
-    readerOfDeviceCameraWithCameraMode(CameraMode mode, PreviewOptions options, std::shared_ptr<View> previewView = {});
+    static std::shared_ptr<QMRReaderDevice> readerOfDeviceCameraWithCameraMode(CameraMode mode, PreviewOptions options,
+                                                                               std::shared_ptr<View> previewView = {});
 
     virtual ~QMRReaderDevice() = default;
 

@@ -98,7 +98,8 @@ State QSKParser::nextState(char byte)
     case State::SecondColon:
         return isDigit(byte) ? continueNumber(byte, State::ResponseId) : afterField(byte, "after header colon");
     case State::OpeningBracket:
-        return isDigit(byte) ? continueNumber(byte, State::StatusCode) : invalidCharacter("after opening bracket", byte);
+        return isDigit(byte) ? continueNumber(byte, State::StatusCode)
+                             : invalidCharacter("after opening bracket", byte);
     case State::ChecksumType:
     case State::CommandId:
     case State::ResponseId:

@@ -121,7 +121,8 @@ void QSKStreamConnector::handleEvent(StreamEvent event)
     case StreamEvent::BytesAvailable: readInputStream(); break;
     case StreamEvent::SpaceAvailable: writeToOutputStream(); break;
     case StreamEvent::Failed:
-        disconnectWithError(Error{kGeneralErrorDomain, kErrorStreamFailed, stream_->error().value_or(Error()).userInfo});
+        disconnectWithError(
+            Error{kGeneralErrorDomain, kErrorStreamFailed, stream_->error().value_or(Error()).userInfo});
         break;
     case StreamEvent::Ended: disconnectWithError(std::nullopt); break;
     }

@@ -41,7 +41,8 @@ protected:
     const TaskQueue& queue() const { return queue_; }
 
 private:
-    void openStreams(const std::shared_ptr<ByteStream>& stream, Seconds timeout, const std::optional<std::string>& login);
+    void openStreams(const std::shared_ptr<ByteStream>& stream, Seconds timeout,
+                     const std::optional<std::string>& login);
     void closeStreams();
     void handleEvent(StreamEvent event);
     void readInputStream();
