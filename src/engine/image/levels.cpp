@@ -10,19 +10,22 @@ namespace {
 /** Maps a pixel to (pixel - darkest) * 256 / contrast. The target may be the source. */
 void stretchLevels(const GrayView& source, const MutableGrayView& target, GrayRange range)
 {
-    // The gain is in 16.16 fixed point, rounded up, which makes the product exact for every pixel.
+    // The gain has 16 fractional bits and is rounded up, which makes the product exact for every pixel. It is applied a
+    // byte at a time.
     const int contrast = std::max(range.contrast(), 1);
     const int gain = ((256 << 16) + contrast - 1) / contrast;
-    const auto whole = static_cast<std::uint16_t>(gain >> 16);
-    const auto fraction = static_cast<std::uint16_t>(gain);
+    const int whole = gain >> 16;
+    const int high = (gain >> 8) & 0xFF;
+    const int low = gain & 0xFF;
 
     for (int y = 0; y < source.height(); ++y) {
         const auto in = source.row(y);
         const auto out = target.row(y);
         for (std::size_t x = 0; x < in.size(); ++x) {
-            const auto above = static_cast<std::uint16_t>(in[x] - range.darkest);
-            const auto level = static_cast<std::int16_t>(above * whole + multiplyHigh(above, fraction));
-            out[x] = static_cast<std::uint8_t>(std::min<std::int16_t>(level, kWhite));
+            const int above = in[x] - range.darkest;
+            const auto carry = static_cast<std::uint16_t>(above * low) >> 8;
+            const auto fraction = static_cast<std::uint16_t>(above * high + carry) >> 8;
+            out[x] = clampToPixel(static_cast<std::int16_t>(above * whole + fraction));
         }
     }
 }
