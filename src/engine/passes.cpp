@@ -2,6 +2,7 @@
 
 #include "engine/dm/scan.h"
 #include "engine/finder/pre_pass.h"
+#include "engine/qr/scan.h"
 
 #include <algorithm>
 #include <array>
@@ -16,7 +17,7 @@ constexpr int kMaxPasses = 21;
 void scanFor(TQCodeMask decoder, [[maybe_unused]] TQDECCtx& ctx)
 {
     switch (decoder) {
-    case kCodeMaskQR: break;
+    case kCodeMaskQR: QR_scanGrayscale(ctx); break;
 
     case kCodeMaskDataMatrix: DM_scanGrayscale(ctx); break;
 

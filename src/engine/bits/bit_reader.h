@@ -29,6 +29,7 @@ public:
 
     int size() const { return static_cast<int>(bits_.size()); }
     bool operator[](int index) const { return bits_[static_cast<std::size_t>(index)] != 0; }
+    void set(int index, bool value = true) { bits_[static_cast<std::size_t>(index)] = value; }
 
 private:
     std::vector<std::uint8_t> bits_;

@@ -1,0 +1,88 @@
+#include "engine/qr/detector.h"
+
+#include "engine/finder/ratio.h"
+#include "engine/qr/alignment_grid.h"
+#include "engine/qr/finder_pattern.h"
+#include "engine/qr/grid_decoder.h"
+#include "engine/qr/grid_sampler.h"
+
+namespace skaldo::qr {
+namespace {
+
+/** Adds each finder's module sizes along the symbol's edges. */
+std::optional<Finders> measureFinders(const QRImage& image, Finders finders, Effort effort)
+{
+    for (QRPattern* finder : {&finders.topLeft, &finders.topRight, &finders.bottomLeft}) {
+        const auto alongTop = getFinderModuleSize(image, *finder, finders.topEdge(), effort.measuringThresholds());
+        const auto alongLeft = getFinderModuleSize(image, *finder, finders.leftEdge(), effort.measuringThresholds());
+        if (!alongTop || !alongLeft)
+            return std::nullopt;
+        finder->sizeAlongTop = *alongTop;
+        finder->sizeAlongLeft = *alongLeft;
+    }
+    return finders;
+}
+
+/** The modules between the centres of two finders with these module sizes. */
+float modulesBetween(TQPointF edge, float size1, float size2)
+{
+    // Under perspective, the mean of the two sizes is a little too large.
+    constexpr float kPerspectiveDamping = 45;
+
+    const float ratio = sizeRatio(size1, size2);
+    return length(edge) / ((size1 + size2) / 2) * ((ratio * ratio - 1) / kPerspectiveDamping + 1);
+}
+
+/** The nearest size that QR has, though perhaps beyond its range, measured along the less distorted edge. */
+Version computeDimension(const Finders& finders)
+{
+    constexpr float kModulesPerVersion = 4;
+
+    const auto& [topLeft, topRight, bottomLeft] = finders;
+    const bool topIsSteadier = std::abs(topLeft.sizeAlongTop - topRight.sizeAlongTop) <
+                               std::abs(topLeft.sizeAlongLeft - bottomLeft.sizeAlongLeft);
+    const float modules = topIsSteadier
+                              ? modulesBetween(finders.topEdge(), topLeft.sizeAlongTop, topRight.sizeAlongTop)
+                              : modulesBetween(finders.leftEdge(), topLeft.sizeAlongLeft, bottomLeft.sizeAlongLeft);
+    return {roundF((modules + kFinderSize - static_cast<float>(Version{0}.dimension())) / kModulesPerVersion)};
+}
+
+/** What the symbol says of itself, if that is close to the estimate. */
+std::optional<Version> confirmVersion(const QRImage& image, const Finders& finders, Version estimate)
+{
+    constexpr int kTolerance = 1;
+
+    if (estimate.number < 1 || estimate.number > kMaxVersion + kTolerance)
+        return std::nullopt;
+    const Version expected{std::min(estimate.number, kMaxVersion)};
+    if (!expected.hasVersionInformation())
+        return expected;
+
+    const TQPerspectiveTransform toImage = createTransform(finders, std::nullopt, expected.dimension());
+    const auto isDark = [&](PointI p) { return QRimageGet(image, nearestPixel(toImage(moduleCenter(p.x, p.y)))); };
+    return readVersionInformation(expected, kTolerance, isDark).value_or(expected);
+}
+
+} // namespace
+
+std::optional<DecodedSymbol> readSymbol(const QRImage& image, const Finders& roughFinders, Effort effort)
+{
+    const auto finders = measureFinders(image, roughFinders, effort);
+    if (!finders || finders->moduleSize() < 1)
+        return std::nullopt;
+
+    const auto version = confirmVersion(image, *finders, computeDimension(*finders));
+    if (!version)
+        return std::nullopt;
+
+    const AlignmentGrid alignment = findAlignmentPatterns(image, *finders, *version, effort.measuringThresholds());
+    const GrayImage grid = QRsampleGrid(image.pixels, *finders, alignment, *version, effort);
+    auto text = QR_decoder(grid, image.inverted, effort.decodingThresholds());
+    if (!text || text->bytes.empty())
+        return std::nullopt;
+    return DecodedSymbol{std::move(*text), *version,
+                         createTransform(*finders, alignment.bottomRight(), version->dimension()),
+                         alignment.foundCenters()};
+}
+
+} // namespace skaldo::qr
