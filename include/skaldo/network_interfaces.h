@@ -36,6 +36,7 @@ struct NetworkInterface {
 
 using NetworkInterfaceSource = std::function<std::vector<NetworkInterface>()>;
 
+/** The "en" interfaces come first, in the order of their numbers. */
 SKALDO_EXPORT std::vector<NetworkInterface> networkInterfaces();
 
 /** Replaces the list; an empty source brings the system's back. */

@@ -7,6 +7,7 @@
 #include <asio/io_context.hpp>
 #include <asio/ip/udp.hpp>
 #include <fcntl.h>
+#include <net/if.h>
 #include <netinet/in.h>
 
 namespace skaldo {
@@ -22,6 +23,16 @@ std::optional<Error> asError(const std::error_code& code)
     return code ? std::optional(socketError(code)) : std::nullopt;
 }
 
+/** The system's index of the first interface that can broadcast, or 0. */
+std::uint32_t broadcastInterfaceIndex()
+{
+    for (const auto& each : networkInterfaces()) {
+        if (each.broadcast)
+            return if_nametoindex(each.systemName.c_str());
+    }
+    return 0;
+}
+
 } // namespace
 
 /** Touched only on the queue: the I/O thread does no more than pass completions on to it. */
@@ -34,8 +45,9 @@ public:
         if (const auto error = open())
             return error;
 
+        isConfined_ = !interface.empty();
         address_v4 address(parseIpv4(interface).value_or(INADDR_ANY));
-        if (!interface.empty() && !address.is_loopback()) {
+        if (isConfined_ && !address.is_loopback()) {
             // A socket bound to the interface's address would hear no broadcasts.
             address = address_v4::any();
             if (const auto error = bindToDevice(interface))
@@ -90,7 +102,7 @@ public:
         socket_.close(ignored);
     }
 
-    bool isClosed() const { return isClosed_; }
+    bool isReceiving() const { return !isClosed_ && !buffer_.empty(); }
 
     std::uint16_t localPort() const
     {
@@ -177,13 +189,25 @@ private:
             awaitDatagram();
     }
 
+    /** Left alone, 255.255.255.255 follows the default route, which may be a tunnel, or missing on a closed network. */
+    void chooseOutgoingInterface(const udp::endpoint& destination)
+    {
+        if (isConfined_)
+            return;
+        const std::uint32_t index = destination.address() == address_v4::broadcast() ? broadcastInterfaceIndex() : 0;
+        const std::uint32_t option = htonl(index);
+        setsockopt(socket_.native_handle(), IPPROTO_IP, IP_UNICAST_IF, &option, sizeof option);
+    }
+
     void trySending(const std::shared_ptr<Outgoing>& outgoing, const udp::endpoint& destination)
     {
         if (outgoing->isFinished)
             return;
         auto error = open();
-        if (!error)
+        if (!error) {
+            chooseOutgoingInterface(destination);
             socket_.send_to(asio::buffer(outgoing->bytes), destination, 0, error);
+        }
         if (error != asio::error::would_block)
             return finish(*outgoing, error);
         socket_.async_wait(udp::socket::wait_write, onQueue([this, outgoing, destination](const std::error_code&) {
@@ -211,6 +235,8 @@ private:
     udp::resolver resolver_{ioContext()};
     /** Empty until receiving begins. */
     std::vector<std::uint8_t> buffer_;
+    /** To one interface or address. */
+    bool isConfined_ = false;
     bool isClosed_ = false;
 };
 
@@ -245,9 +271,9 @@ void UdpSocket::send(std::vector<std::uint8_t> datagram, const std::string& host
     core_->send(std::move(datagram), host, port, timeout, tag);
 }
 
-bool UdpSocket::isClosed() const
+bool UdpSocket::isReceiving() const
 {
-    return core_->isClosed();
+    return core_->isReceiving();
 }
 
 std::uint16_t UdpSocket::localPort() const

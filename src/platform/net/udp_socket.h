@@ -44,11 +44,15 @@ public:
     std::optional<Error> beginReceiving();
     std::optional<Error> enableBroadcast();
 
-    /** Sends to an address or a host name. Either `sent` or `sendFailed` follows, with the tag. */
+    /**
+     * Sends to an address or a host name. Either `sent` or `sendFailed` follows, with the tag. Unless the socket is
+     * bound to an interface, 255.255.255.255 goes out on the first that can broadcast.
+     */
     void send(std::vector<std::uint8_t> datagram, const std::string& host, std::uint16_t port, Seconds timeout,
               int tag);
 
-    bool isClosed() const;
+    /** From a successful beginReceiving() until the socket closes. */
+    bool isReceiving() const;
     /** 0 unless bound. */
     std::uint16_t localPort() const;
 
