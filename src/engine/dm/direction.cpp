@@ -19,11 +19,11 @@ constexpr float kMinSingleRatio = 150;
 
 constexpr float kMinGridDensity = 1;
 
-Histogram sumOfWindow(const TQSobelImage& sobel, PointI firstCell, int windowCells)
+Histogram sumOfWindow(SobelCells& sobel, PointI firstCell, int windowCells)
 {
     Histogram sum{};
     for (int y = 0; y < windowCells; ++y) {
-        for (const TQSobelCell& cell : sobel.cells.row(firstCell.y + y).subspan(firstCell.x, windowCells)) {
+        for (const TQSobelCell& cell : sobel.row(firstCell.y + y).subspan(firstCell.x, windowCells)) {
             for (std::size_t bin = 0; bin < sum.size(); ++bin)
                 sum[bin] += cell.smoothedHistogram[bin];
         }
@@ -33,7 +33,7 @@ Histogram sumOfWindow(const TQSobelImage& sobel, PointI firstCell, int windowCel
 
 } // namespace
 
-DMDirectionEstimate DM_getSobelDirection(const TQSobelImage& sobel, PointI firstCell, int windowCells)
+DMDirectionEstimate DM_getSobelDirection(SobelCells& sobel, PointI firstCell, int windowCells)
 {
     const Histogram sum = sumOfWindow(sobel, firstCell, windowCells);
     const auto strength = [&](int bin) { return sum[bin % kSobelBinCount]; };
@@ -50,7 +50,7 @@ DMDirectionEstimate DM_getSobelDirection(const TQSobelImage& sobel, PointI first
             orthogonal = bin;
     }
 
-    const auto side = static_cast<float>(windowCells * sobel.cells(firstCell.x, firstCell.y).size);
+    const auto side = static_cast<float>(windowCells * sobel.cellSize());
     const float density = std::sqrt(pairStrength(main)) / (side * side);
     const auto [weaker, stronger] = std::minmax({strength(main), strength(orthogonal)});
     if (stronger < kMaxGridRatio * weaker) {

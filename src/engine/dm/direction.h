@@ -18,6 +18,6 @@ struct DMDirectionEstimate {
 };
 
 /** Of the square of cells that starts at the given one. */
-DMDirectionEstimate DM_getSobelDirection(const TQSobelImage& sobel, PointI firstCell, int windowCells);
+DMDirectionEstimate DM_getSobelDirection(SobelCells& sobel, PointI firstCell, int windowCells);
 
 } // namespace skaldo::dm

@@ -35,15 +35,10 @@ RectI alignedCrop(const TQDECCtx& ctx)
     return crop;
 }
 
-TQSobelImage gradientsOf(const GrayView& image, const EngineSettings& settings)
-{
-    return TQ_Sobel(image, image.bounds(), searchParams(settings).cellSize);
-}
-
 /** The filters of a thorough search join dots into modules, whether they show as dark, as light or as both. */
 void searchWithVariants(const GrayView& image, GridDecoder& decoder, Reporter reporter)
 {
-    const TQSobelImage sobel = gradientsOf(image, reporter.settings());
+    SobelCells sobel(image, searchParams(reporter.settings()).cellSize);
     detectDMSobel(image, sobel, decoder, reporter);
     if (!isThorough(reporter.settings()) || reporter.isComplete())
         return;
@@ -83,7 +78,8 @@ std::optional<std::string> decodeDM(const GrayView& image, TQDECCtx& ctx)
     const std::size_t earlierResults = ctx.results().size();
     dm::GridDecoder decoder(ctx.settings);
     dm::Reporter reporter(ctx, {}, 1);
-    dm::detectDMSobel(image, dm::gradientsOf(image, ctx.settings), decoder, reporter);
+    SobelCells sobel(image, dm::searchParams(ctx.settings).cellSize);
+    dm::detectDMSobel(image, sobel, decoder, reporter);
     if (ctx.results().size() == earlierResults)
         return std::nullopt;
     return ctx.results()[earlierResults].bytes;

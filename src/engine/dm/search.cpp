@@ -9,6 +9,8 @@
 #include "engine/dm/search_params.h"
 
 #include <algorithm>
+#include <array>
+#include <set>
 #include <vector>
 
 namespace skaldo::dm {
@@ -24,8 +26,16 @@ struct Seed {
     bool isFirst;
 };
 
+struct Examination {
+    int threshold;
+    Polarity polarity;
+    std::array<int, 4> pixels;
+
+    friend auto operator<=>(const Examination&, const Examination&) = default;
+};
+
 /** The first cell of each window, nearest the centre first. */
-std::vector<PointI> seedCells(const TQSobelImage& sobel, int windowCells, int step)
+std::vector<PointI> seedCells(const SobelCells& sobel, int windowCells, int step)
 {
     const PointI last{sobel.cellsX() - windowCells, sobel.cellsY() - windowCells};
     std::vector<PointI> cells;
@@ -58,7 +68,7 @@ public:
     }
 
     /** A scan for a single code decodes each candidate as soon as it has a size. */
-    void DM_searchCandidates(const TQSobelImage& sobel)
+    void DM_searchCandidates(SobelCells& sobel)
     {
         const int windowCells = kWindowSize / params_.cellSize;
         const std::vector<PointI> cells = seedCells(sobel, windowCells, params_.seedStep);
@@ -96,7 +106,7 @@ private:
                 continue;
             for (int threshold = sweep.lowest(); threshold <= sweep.highest(); threshold += sweep.step) {
                 const BinaryView view(image_, threshold, polarity);
-                if (const auto points = findRectangle(view, seed))
+                if (const auto points = findRectangle(view, seed); points && isNew(view, *points))
                     examine(view, *points);
                 if (reporter_.isComplete())
                     return;
@@ -113,6 +123,15 @@ private:
                 return points;
         }
         return detectRectangleVFromPoint(view, seed.point, params_.rectangleStep, isThorough(settings_));
+    }
+
+    /** All the seeds in one patch of texture lead to the same points, which are worth examining only once. */
+    bool isNew(const BinaryView& view, const Quad& points)
+    {
+        Examination examination{view.threshold(), view.polarity()};
+        std::ranges::transform(points, examination.pixels.begin(),
+                               [&](TQPointF point) { return toInt(point.y) * view.width() + toInt(point.x); });
+        return examined_.insert(examination).second;
     }
 
     void examine(const BinaryView& view, const Quad& points)
@@ -147,11 +166,12 @@ private:
     const EngineSettings& settings_;
     const DMSearchParams& params_;
     CandidateTable candidates_;
+    std::set<Examination> examined_;
 };
 
 } // namespace
 
-void detectDMSobel(const GrayView& image, const TQSobelImage& sobel, GridDecoder& decoder, Reporter& reporter)
+void detectDMSobel(const GrayView& image, SobelCells& sobel, GridDecoder& decoder, Reporter& reporter)
 {
     Search search(image, decoder, reporter);
     search.DM_searchCandidates(sobel);

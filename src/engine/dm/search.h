@@ -7,6 +7,6 @@
 namespace skaldo::dm {
 
 /** Searches an image from its centre outward and reports its symbols, until the scan is complete. */
-void detectDMSobel(const GrayView& image, const TQSobelImage& sobel, GridDecoder& decoder, Reporter& reporter);
+void detectDMSobel(const GrayView& image, SobelCells& sobel, GridDecoder& decoder, Reporter& reporter);
 
 } // namespace skaldo::dm

@@ -99,6 +99,12 @@ void toPolar(std::span<const std::int16_t> gx, std::span<const std::int16_t> gy,
         magnitudes[x] = static_cast<float>(gx[x] * gx[x] + gy[x] * gy[x]);
 }
 
+void clearCells(std::span<TQSobelCell> cells, int top, int cellSize)
+{
+    for (std::size_t column = 0; column < cells.size(); ++column)
+        cells[column] = {.size = cellSize, .x0 = static_cast<int>(column) * cellSize, .y0 = top};
+}
+
 void addRowToCells(std::span<const std::uint8_t> angles, std::span<const float> magnitudes,
                    std::span<TQSobelCell> cells, int cellSize)
 {
@@ -177,12 +183,41 @@ void TQ_SobelBuildHistograms(TQSobelImage& sobel, int cellSize)
     for (int row = 0; row < sobel.cellsY(); ++row) {
         const auto cells = sobel.cells.row(row);
         const int top = row * cellSize;
-        for (int column = 0; column < sobel.cellsX(); ++column)
-            cells[column] = {.size = cellSize, .x0 = column * cellSize, .y0 = top};
+        clearCells(cells, top, cellSize);
         for (int y = top; y < top + cellSize; ++y)
             addRowToCells(sobel.angle.row(y), sobel.magnitude.row(y), cells, cellSize);
         std::ranges::for_each(cells, smoothHistogram);
     }
+}
+
+SobelCells::SobelCells(const GrayView& image, int cellSize)
+    : image_(image.cropped(alignedArea(image, image.bounds()))),
+      cellSize_(cellSize),
+      cells_(image_.width() / cellSize, image_.height() / cellSize),
+      isComputed_(cells_.height())
+{
+}
+
+std::span<const TQSobelCell> SobelCells::row(int index)
+{
+    const auto cells = cells_.row(index);
+    if (isComputed_[index])
+        return cells;
+    isComputed_[index] = true;
+
+    std::vector<std::int16_t> gx(image_.width());
+    std::vector<std::int16_t> gy(image_.width());
+    std::vector<std::uint8_t> angles(image_.width());
+    std::vector<float> magnitudes(image_.width());
+    const int top = index * cellSize_;
+    clearCells(cells, top, cellSize_);
+    for (int y = std::max(top, 1); y < std::min(top + cellSize_, image_.height() - 1); ++y) {
+        gradientsOfRow(image_, y, gx, gy);
+        toPolar(gx, gy, angles, magnitudes);
+        addRowToCells(angles, magnitudes, cells, cellSize_);
+    }
+    std::ranges::for_each(cells, smoothHistogram);
+    return cells;
 }
 
 } // namespace skaldo

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace skaldo {
 
@@ -53,5 +55,26 @@ TQSobelImage TQ_SobelNeon(const GrayView& image, const RectI& area);
 TQSobelImage TQ_SobelNeonH(const GrayView& image, const RectI& area);
 
 void TQ_SobelBuildHistograms(TQSobelImage& sobel, int cellSize);
+
+/**
+ * The cells that TQ_Sobel makes of a whole image, for a search that may end early: each row of them is computed when it
+ * is first asked for, and no planes are kept. The image outlives this.
+ */
+class SobelCells {
+public:
+    SobelCells(const GrayView& image, int cellSize);
+
+    int cellSize() const { return cellSize_; }
+    int cellsX() const { return cells_.width(); }
+    int cellsY() const { return cells_.height(); }
+
+    std::span<const TQSobelCell> row(int index);
+
+private:
+    GrayView image_;
+    int cellSize_;
+    Plane<TQSobelCell> cells_;
+    std::vector<bool> isComputed_;
+};
 
 } // namespace skaldo
