@@ -13,8 +13,6 @@ namespace {
 // In pixels.
 constexpr float kStep = 0.5f;
 constexpr float kMinEdgeLength = 20;
-constexpr float kMaxGrowth = 8;
-constexpr float kMaxShrinkage = 20;
 
 /** One bit for each edge of an outline. */
 using EdgeSet = unsigned;
@@ -70,12 +68,22 @@ Quad withSharpCorners(const BinaryView& image, const Quad& points)
     return expandEdgeByEdge(image, inside, kStep).value_or(inside);
 }
 
+/** The edges of a symbol that fills the image are rough and bent by more pixels than those of a small one. */
+float searchStep(const Quad& outline)
+{
+    constexpr float kStepsPerSide = 320;
+    return std::max(kStep, std::min(meanWidth(outline), meanHeight(outline)) / kStepsPerSide);
+}
+
 std::optional<CutOutline> growToSingleDarkEdge(const BinaryView& image, Quad outline)
 {
-    for (int moves = 0; moves <= toInt(kMaxGrowth / kStep); ++moves) {
+    constexpr int kMaxMoves = 16;
+
+    const float step = searchStep(outline);
+    for (int moves = 0; moves <= kMaxMoves; ++moves) {
         if (const EdgeSet dark = darkEdges(image, outline); std::has_single_bit(dark))
             return CutOutline{outline, dark};
-        outline = shrinkPointsM(outline, -kStep);
+        outline = shrinkPointsM(outline, -step);
     }
     return std::nullopt;
 }
@@ -105,10 +113,13 @@ std::optional<Orientation> findOrientation(const BinaryView& image, const Quad& 
 /** Shrinks a copy of the outline into the outermost modules. The outline follows while its other edges stay clear. */
 std::optional<Orientation> shrinkToOrientation(const BinaryView& image, CutOutline& cut, bool acceptDotted)
 {
+    constexpr int kMaxMoves = 40;
+
+    const float step = searchStep(cut.corners);
     Quad outline = cut.corners;
     bool following = true;
-    for (int moves = 1; moves < toInt(kMaxShrinkage / kStep); ++moves) {
-        outline = shrinkPointsM(outline, kStep);
+    for (int moves = 1; moves < kMaxMoves; ++moves) {
+        outline = shrinkPointsM(outline, step);
         const EdgeSet dark = darkEdges(image, outline);
         following = following && dark == cut.cuttingEdge;
         if (following)
