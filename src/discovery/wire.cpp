@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <ranges>
 #include <utility>
 
 namespace skaldo::quilnamer {
@@ -158,9 +159,9 @@ std::optional<QNMData> dataFromAddressString(std::string_view text)
     if (std::ranges::count(text, '.') != kAddressSize - 1)
         return std::nullopt;
 
-    for (auto byte = bytes.rbegin(); byte != bytes.rend(); ++byte) {
+    for (auto& byte : std::views::reverse(bytes)) {
         const std::string part(text.substr(0, text.find('.')));
-        *byte = static_cast<std::uint8_t>(std::strtol(part.c_str(), nullptr, kDecimal));
+        byte = static_cast<std::uint8_t>(std::strtol(part.c_str(), nullptr, kDecimal));
         text.remove_prefix(std::min(part.size() + 1, text.size()));
     }
     return bytes;

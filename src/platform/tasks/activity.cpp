@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <exception>
+#include <thread>
 
 namespace skaldo {
 namespace {
@@ -22,6 +23,7 @@ constexpr Seconds kIdleCheckInterval = 100us;
 constexpr Seconds kExitPatience = 2s;
 
 std::atomic<int> outstandingTasks = 0;
+thread_local int tasksOnThisThread = 0;
 std::atomic<bool> exiting = false;
 
 /** Lets the running tasks end before the static objects that they may use are destroyed. */
@@ -53,6 +55,7 @@ void countTask()
 
 void runCountedTask(Task task, std::string_view queueLabel)
 {
+    ++tasksOnThisThread;
     try {
         if (task && !exiting)
             task();
@@ -60,21 +63,20 @@ void runCountedTask(Task task, std::string_view queueLabel)
         logMessage("A task on the queue {} failed: {}", queueLabel, failure.what());
     }
     task = nullptr;
+    --tasksOnThisThread;
     --outstandingTasks;
-}
-
-bool areQueuesIdle()
-{
-    return outstandingTasks == 0;
 }
 
 bool runMainQueueUntilIdle(Seconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + boundedDuration(limit);
-    while (!areQueuesIdle()) {
+    while (outstandingTasks > tasksOnThisThread) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
-        drainMainQueue(kIdleCheckInterval);
+        if (TaskQueue::main().isCurrent())
+            drainMainQueue(kIdleCheckInterval);
+        else
+            std::this_thread::sleep_for(kIdleCheckInterval);
     }
     return true;
 }

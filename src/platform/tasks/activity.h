@@ -14,10 +14,10 @@ void countTask();
 /** Runs the task, unless the process is exiting, and releases what it holds before it stops counting. */
 void runCountedTask(Task task, std::string_view queueLabel);
 
-/** Whether no queue holds or runs a task. Armed timers and bytes under way on a socket do not count. */
-bool areQueuesIdle();
-
-/** Runs the main queue until areQueuesIdle(); false if `limit` of real time passes first. */
+/**
+ * Runs the main queue, or off the main thread just waits, until no task is left but those that the caller is inside of.
+ * Armed timers and bytes under way on a socket do not count. False if `limit` of real time passes first.
+ */
 bool runMainQueueUntilIdle(Seconds limit);
 
 /** Once true, no more tasks start, and queues take no new ones. */
