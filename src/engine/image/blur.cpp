@@ -26,9 +26,9 @@ void writeMeans(std::span<const std::uint16_t> sums, std::span<std::uint8_t> out
 
 void writeMeans(std::span<const int> sums, std::span<std::uint8_t> out, int radius)
 {
-    const float scale = 1 / static_cast<float>(2 * radius + 1);
+    const auto count = static_cast<float>(2 * radius + 1);
     for (std::size_t x = 0; x < out.size(); ++x)
-        out[x] = static_cast<std::uint8_t>(static_cast<float>(sums[x]) * scale + 0.5f);
+        out[x] = static_cast<std::uint8_t>(static_cast<float>(sums[x] + radius) / count);
 }
 
 /** The row is padded by the radius at both ends. */
