@@ -158,6 +158,33 @@ enum TQFamilyFlag {
     kEanUpcFlagNoAddOn = 1,
     kEanUpcFlagKeepUpcEShort = 2,
 
+    kCode39FlagVinOnly = 1,        /**< reads only vehicle identification numbers, and tries harder for them */
+    kCode39FlagCheckCharacter = 2, /**< checks and removes a modulo-43 character */
+    kCode39FlagStopOptional = 4,
+    kCode39FlagFullAscii = 8,
+    kCode39FlagCode32 = 16,
+    kCode39FlagCode32Prefix = 32, /**< puts an A in front of a Code 32 number */
+
+    kCode128FlagVinOnly = 1,
+
+    kCode25FlagCheckDigit = 1, /**< checks and removes a modulo-10 digit; ITF-14 too loses its own */
+
+    kCode93FlagFullAscii = 8, /**< without it, the four shift characters read as a to d */
+
+    kCodabarFlagKeepStartStop = 1,
+
+    kCode11FlagOneCheck = 1, /**< on at first; long symbols may then carry two as well */
+    kCode11FlagTwoChecks = 2,
+
+    kMsiFlagMod10 = 1, /**< on at first; the lowest of the MSI flags chooses the check digits, which are removed */
+    kMsiFlagMod10Mod10 = 2,
+    kMsiFlagMod11 = 4,
+    kMsiFlagMod11Ncr = 8, /**< weights up to 9 in place of 7 */
+    kMsiFlagMod11Mod10 = 16,
+    kMsiFlagMod11NcrMod10 = 32,
+
+    kTelepenFlagNumeric = 1,
+
     kDotCodeFlagReportFailures = 1,
 };
 

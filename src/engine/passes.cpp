@@ -2,6 +2,7 @@
 
 #include "engine/dm/scan.h"
 #include "engine/finder/pre_pass.h"
+#include "engine/oned/oned.h"
 #include "engine/qr/scan.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@ namespace {
 constexpr std::uint8_t kPriorityNever = 255;
 constexpr int kMaxPasses = 21;
 
-void scanFor(TQCodeMask decoder, [[maybe_unused]] TQDECCtx& ctx)
+void scanFor(TQCodeMask decoder, TQDECCtx& ctx)
 {
     switch (decoder) {
     case kCodeMaskQR: QR_scanGrayscale(ctx); break;
@@ -27,7 +28,7 @@ void scanFor(TQCodeMask decoder, [[maybe_unused]] TQDECCtx& ctx)
 
     case kCodeMaskMaxiCode: break;
 
-    default: break;
+    default: ONED_scanGrayscale(ctx); break;
     }
 }
 

@@ -1,0 +1,113 @@
+#include "engine/code128/code128.h"
+
+#include "engine/checks/vin.h"
+#include "engine/code128/characters.h"
+#include "engine/code128/text.h"
+
+namespace skaldo {
+namespace code128 {
+namespace {
+
+constexpr Limits kStrictLimits{0.65f, 1.7f};
+constexpr Limits kLooseLimits{0.45f, 1.9f};
+/** Of the widths of neighbouring characters. */
+constexpr Limits kWidthChange{0.5f, 1.8f};
+
+/** Start, data and check character. */
+constexpr int kMinCharacters = 3;
+/** A vehicle identification number takes at least this many, even with its digits in pairs. */
+constexpr int kMinVinCharacters = 11;
+
+class CODE128Ctx final : public LineDecoder {
+public:
+    explicit CODE128Ctx(const ONEDCtx& ctx)
+        : settings_(ctx.settings),
+          center_(ctx.engine.scanCenter()),
+          vinOnly_((settings_.CODE128_flags & kCode128FlagVinOnly) != 0),
+          limits_(vinOnly_ || settings_.g_code128_verifyLocation ? kLooseLimits : kStrictLimits)
+    {
+    }
+
+    std::optional<ONEDLineResult> findCandidate(const ScanLine& line) override
+    {
+        const int shortest = (vinOnly_ ? kMinVinCharacters : kMinCharacters) * kCharElements + kStopElements;
+        for (const Elements& elements : line.elements.bothWays()) {
+            for (int at = 1; at + shortest < elements.size(); ++at) {
+                if (!isStart(elements, at, limits_))
+                    continue;
+                auto read = readSymbol(elements, at);
+                if (read && (line.confirming || !settings_.g_useCentricScanning))
+                    return read;
+                if (read)
+                    addC128Result(std::move(*read));
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<ONEDLineResult> savedRead() override { return std::move(nearest_); }
+
+private:
+    /** Data can look like the stop character, so a stop that gives no read does not end the walk. */
+    std::optional<ONEDLineResult> readSymbol(const Elements& elements, int start)
+    {
+        values_.clear();
+        int previousWidth = elements.sum(start, kCharElements - 1);
+        for (int at = start; at + kStopElements < elements.size(); at += kCharElements) {
+            if (values_.size() >= kMinCharacters && C128_checkStop(elements, at, limits_) &&
+                kWidthChange.admit(previousWidth, elements.sum(at, kStopElements) * kCharModules / kStopModules)) {
+                if (auto read = decode(elements, start, at + kStopElements))
+                    return read;
+            }
+
+            const int width = elements.sum(at, kCharElements - 1);
+            const auto value = C128_checkCharNew(elements.take<kCharElements>(at));
+            if (!value || !kWidthChange.admit(previousWidth, width) || (*value >= kStartA) != (at == start))
+                break;
+            values_.push_back(*value);
+            previousWidth = width;
+        }
+        return std::nullopt;
+    }
+
+    std::optional<ONEDLineResult> decode(const Elements& elements, int start, int end) const
+    {
+        auto text = C128_decode(values_);
+        if (!text || text->bytes.empty() || (vinOnly_ && !holdsVin(text->bytes)))
+            return std::nullopt;
+        if (settings_.CODE128_USE_PREFIX_RESULT == kResultPrefixAlways)
+            text->bytes.insert(0, text->gs1 ? "]C1" : "]C0");
+
+        const int modules = static_cast<int>(values_.size()) * kCharModules + kStopModules;
+        auto read = makeRead(kTypeCode128, std::move(text->bytes), elements, start, end, modules);
+        read.code.gs1 = text->gs1;
+        return read;
+    }
+
+    static bool holdsVin(std::string text) { return ValidateVIN(text).has_value(); }
+
+    /** In centric scanning, the read nearest to the centre wins. */
+    void addC128Result(ONEDLineResult read)
+    {
+        const auto distance = [&](const ONEDLineResult& r) { return distanceF(r.extent.middle(), center_); };
+        if (read.code.bytes.size() > 1 && (!nearest_ || distance(read) < distance(*nearest_)))
+            nearest_ = std::move(read);
+    }
+
+    const EngineSettings& settings_;
+    const TQPointF center_;
+    const bool vinOnly_;
+    const Limits limits_;
+    std::vector<std::uint8_t> values_;
+    std::optional<ONEDLineResult> nearest_;
+};
+
+} // namespace
+} // namespace code128
+
+std::unique_ptr<LineDecoder> CODE128Ctx_init(const ONEDCtx& ctx)
+{
+    return std::make_unique<code128::CODE128Ctx>(ctx);
+}
+
+} // namespace skaldo

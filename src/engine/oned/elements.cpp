@@ -1,0 +1,178 @@
+#include "engine/oned/elements.h"
+
+#include "engine/oned/param_set.h"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
+namespace skaldo {
+namespace {
+
+constexpr int kMinSamples = 5;
+constexpr std::size_t kMaxElements = 2998;
+
+// Grey levels by which a sample differs from its neighbourhood.
+constexpr float kEdgeRelief = 10;
+constexpr float kFlatRelief = 2;
+
+constexpr float kMinModule = 0.1f;
+constexpr float kMaxModule = 20;
+/** Samples per sample. A module width that changes more slowly is taken as constant. */
+constexpr float kMinModuleChange = 0.01f;
+
+/** How far the three running means reach to either side of a sample. */
+struct Windows {
+    explicit Windows(float module)
+        : shortReach(std::min(roundF(module) / 2, 4)),
+          longReach(std::max(roundF(7 * module) / 2, 1)),
+          wideReach(std::max(roundF(17 * module) / 2, 1))
+    {
+    }
+
+    int shortReach;
+    int longReach;
+    int wideReach;
+};
+
+std::uint16_t toWidth(int tenths)
+{
+    return static_cast<std::uint16_t>(std::clamp<int>(tenths, 1, std::numeric_limits<std::int16_t>::max()));
+}
+
+} // namespace
+
+Elements ElementCutter::ONED_extractElements(const LineSamples& samples, float threshold, const EdgeOptions& options)
+{
+    if (samples.count() < kMinSamples)
+        return {};
+
+    if (roundF(threshold) == kEdgeMode)
+        cutAtEdges(samples.values(), options);
+    else
+        cutAtThreshold(samples.values(), threshold);
+    return {widths_, edges_, firstIsSpace_, samples.pointAt(0), samples.pointAt(1) - samples.pointAt(0)};
+}
+
+/** Element 0 stands for what lies before the first sample, so that the first run has an edge on either side. */
+void ElementCutter::cutAtThreshold(std::span<const float> values, float threshold)
+{
+    constexpr int kUnit = static_cast<int>(kWidthUnitsPerSample);
+    const int count = static_cast<int>(values.size());
+
+    // Gathered without a branch: where a line is noisy, crossings cannot be predicted.
+    crossings_.resize(std::max(crossings_.size(), values.size()));
+    std::size_t found = 0;
+    bool wasLight = values[0] > threshold;
+    firstIsSpace_ = !wasLight;
+    for (int i = 1; i < count; ++i) {
+        const bool light = values[i] > threshold;
+        crossings_[found] = i;
+        found += light != wasLight;
+        wasLight = light;
+    }
+    found = std::min(found, kMaxElements - 2);
+
+    widths_.resize(found + 2);
+    edges_.resize(found + 3);
+    widths_[0] = 1;
+    edges_[0] = edges_[1] = 0;
+    int previous = 0;
+    for (std::size_t k = 0; k < found; ++k) {
+        const int i = crossings_[k];
+        const float fraction = (threshold - values[i - 1]) / (values[i] - values[i - 1]);
+        const int position = (i - 1) * kUnit + roundF(kWidthUnitsPerSample * fraction);
+        widths_[k + 1] = toWidth(position - previous);
+        edges_[k + 2] = static_cast<float>(i);
+        previous = position;
+    }
+    widths_.back() = toWidth(count * kUnit - previous);
+    edges_.back() = static_cast<float>(count);
+}
+
+void ElementCutter::measureRelief(std::span<const float> values, const EdgeOptions& options)
+{
+    const int count = static_cast<int>(values.size());
+    const float first = std::clamp(options.moduleStart, kMinModule, kMaxModule);
+    const float last = std::clamp(options.moduleEnd, kMinModule, kMaxModule);
+    const float change = (last - first) / static_cast<float>(count);
+
+    // Beyond its ends, the line is taken to go on at its mean value.
+    const int padding = Windows(std::max(first, last)).wideReach + 1;
+    runningSums_.resize(count + 2 * padding + 1);
+    double* const sums = runningSums_.data() + padding;
+    sums[0] = 0;
+    std::inclusive_scan(values.begin(), values.end(), sums + 1, std::plus{}, 0.0);
+    const double mean = sums[count] / count;
+    for (int i = 1; i <= padding; ++i) {
+        sums[-i] = -i * mean;
+        sums[count + i] = sums[count] + i * mean;
+    }
+    const auto meanAround = [sums](int i, int reach) {
+        return static_cast<float>(sums[i + reach + 1] - sums[i - reach]) / static_cast<float>(2 * reach + 1);
+    };
+
+    const Windows constant(first);
+    const bool varies = std::abs(change) > kMinModuleChange;
+    const auto windowsAt = [&](int i) { return varies ? Windows(first + change * static_cast<float>(i)) : constant; };
+
+    relief_.resize(count);
+    for (int i = 0; i < count; ++i) {
+        const Windows windows = windowsAt(i);
+        relief_[i] = meanAround(i, windows.shortReach) - meanAround(i, windows.longReach);
+    }
+
+    if (options.wide) {
+        shortMeans_.resize(count);
+        wideMeans_.resize(count);
+        for (int i = 0; i < count; ++i) {
+            shortMeans_[i] = meanAround(i, windowsAt(i).shortReach);
+            wideMeans_[i] = meanAround(i, windowsAt(i).wideReach);
+        }
+    }
+}
+
+/** Whether the lightest (sign 1) or darkest (sign -1) place between two edges outdoes its wider surroundings. */
+bool ElementCutter::standsOut(float from, float to, float sign) const
+{
+    const auto begin = shortMeans_.begin();
+    const auto peak = std::ranges::max_element(begin + toInt(from), begin + toInt(to) + 1, {},
+                                               [=](float mean) { return sign * mean; });
+    return sign * (*peak - wideMeans_[peak - begin]) >= 0;
+}
+
+void ElementCutter::cutAtEdges(std::span<const float> values, const EdgeOptions& options)
+{
+    measureRelief(values, options);
+
+    const int count = static_cast<int>(values.size());
+    edges_.assign(1, 0);
+    // 1 in a space, -1 in a bar, 0 before the first edge.
+    float side = 0;
+    for (int i = 1; i < count - 1 && edges_.size() < kMaxElements; ++i) {
+        if ((side == 0 ? std::abs(relief_[i]) : -side * relief_[i]) <= kEdgeRelief)
+            continue;
+        side = relief_[i] > 0 ? 1 : -1;
+        if (edges_.size() == 1)
+            firstIsSpace_ = side < 0;
+
+        // The edge lies where this very swing left the flat, not where noise inside a wide element did before.
+        int foot = i;
+        while (foot > 1 && side * relief_[foot - 1] > kFlatRelief)
+            --foot;
+        const float after = std::abs(relief_[foot]);
+        const float position = static_cast<float>(foot) - after / (after + std::abs(relief_[foot - 1]));
+
+        if (options.wide && edges_.size() > 1 && !standsOut(edges_.back(), position, -side))
+            edges_.pop_back();
+        else
+            edges_.push_back(position);
+    }
+    edges_.push_back(static_cast<float>(count));
+
+    widths_.resize(edges_.size() - 1);
+    for (std::size_t k = 0; k < widths_.size(); ++k)
+        widths_[k] = toWidth(toInt((edges_[k + 1] - edges_[k]) * kWidthUnitsPerSample));
+}
+
+} // namespace skaldo

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "engine/oned/line_samples.h"
+
+#include <array>
+#include <cassert>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace skaldo {
+
+/** Element widths are in tenths of a sample. */
+constexpr float kWidthUnitsPerSample = 10;
+
+/**
+ * The widths of the bars and spaces along a line, read from either end. Every width is at least 1. The first and the
+ * last element are cut off by the ends of the line. Like a span it is cheap to copy, and its accessors do not check.
+ */
+class Elements {
+public:
+    Elements() = default;
+    /** There is one more edge than there are widths; an edge is a fractional index into the samples. */
+    Elements(std::span<const std::uint16_t> widths, std::span<const float> edges, bool firstIsSpace, TQPointF origin,
+             TQPointF displacement)
+        : widths_(widths.data()),
+          edges_(edges.data()),
+          size_(static_cast<int>(widths.size())),
+          firstIsSpace_(firstIsSpace),
+          origin_(origin),
+          displacement_(displacement)
+    {
+        assert(edges.size() == widths.size() + 1);
+    }
+
+    int size() const { return size_; }
+    bool isReversed() const { return direction_ < 0; }
+
+    int operator[](int index) const
+    {
+        assert(index >= 0 && index < size_);
+        return widths_[index * direction_];
+    }
+
+    bool isSpace(int index) const { return (index % 2 == 0) == firstIsSpace_; }
+
+    /** Where in the image an element begins; edge(size()) is where the last one ends. */
+    TQPointF edge(int index) const
+    {
+        assert(index >= 0 && index <= size_);
+        return origin_ + displacement_ * edges_[index * direction_];
+    }
+
+    float toPixels(float width) const { return width * length(displacement_) / kWidthUnitsPerSample; }
+
+    int sum(int first, int count) const
+    {
+        int total = 0;
+        for (int i = 0; i < count; ++i)
+            total += (*this)[first + i];
+        return total;
+    }
+
+    /** N widths; with a stride of 2, those of one colour. */
+    template <std::size_t N>
+    std::array<int, N> take(int first, int stride = 1) const
+    {
+        std::array<int, N> widths{};
+        for (std::size_t i = 0; i < N; ++i)
+            widths[i] = (*this)[first + static_cast<int>(i) * stride];
+        return widths;
+    }
+
+    /** The same elements, seen from the other end of the line. */
+    Elements reversed() const
+    {
+        Elements other = *this;
+        if (size_ > 0) {
+            other.widths_ += (size_ - 1) * direction_;
+            other.edges_ += size_ * direction_;
+            other.direction_ = -direction_;
+            other.firstIsSpace_ = isSpace(size_ - 1);
+        }
+        return other;
+    }
+
+    std::array<Elements, 2> bothWays() const { return {*this, reversed()}; }
+
+private:
+    const std::uint16_t* widths_ = nullptr;
+    const float* edges_ = nullptr;
+    int size_ = 0;
+    std::ptrdiff_t direction_ = 1;
+    bool firstIsSpace_ = true;
+    TQPointF origin_;
+    TQPointF displacement_;
+};
+
+/** How edges are found in edge mode. */
+struct EdgeOptions {
+    /** The expected module width in samples, at either end of the line. */
+    float moduleStart = 1;
+    float moduleEnd = 1;
+    /** Ignores a bar that is no darker, and a space that is no lighter, than its wider surroundings. */
+    bool wide = false;
+};
+
+/** Cuts sampled lines into bars and spaces. It stops allocating after the longest line. */
+class ElementCutter {
+public:
+    /**
+     * Cuts where the values cross the threshold, or at their edges for kEdgeMode. A line that is too short gives no
+     * elements. What it returns is valid until the next cut.
+     */
+    Elements ONED_extractElements(const LineSamples& samples, float threshold, const EdgeOptions& options = {});
+
+private:
+    void cutAtThreshold(std::span<const float> values, float threshold);
+    void cutAtEdges(std::span<const float> values, const EdgeOptions& options);
+    void measureRelief(std::span<const float> values, const EdgeOptions& options);
+    bool standsOut(float from, float to, float sign) const;
+
+    std::vector<std::uint16_t> widths_;
+    std::vector<float> edges_;
+    bool firstIsSpace_ = true;
+
+    std::vector<int> crossings_;
+    std::vector<double> runningSums_;
+    /** Per sample, how much lighter it is than its neighbourhood. */
+    std::vector<float> relief_;
+    /** For EdgeOptions::wide: the mean around each sample, and the mean of its wider surroundings. */
+    std::vector<float> shortMeans_;
+    std::vector<float> wideMeans_;
+};
+
+} // namespace skaldo

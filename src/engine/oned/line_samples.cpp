@@ -1,0 +1,156 @@
+#include "engine/oned/line_samples.h"
+
+#include "engine/image/pixel.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace skaldo {
+namespace {
+
+constexpr float kMinStep = 0.25f;
+constexpr float kImageMargin = 3;
+constexpr float kAreaMargin = 2;
+constexpr int kMinSamples = 3;
+constexpr int kMaxSamples = 9997;
+constexpr float kMinContrast = 30;
+constexpr float kMinSwing = 5;
+
+/** A range of t on the line origin + t * direction. */
+struct Interval {
+    float from;
+    float to;
+};
+
+TQRectF inset(const TQRectF& rect, float margin)
+{
+    return {rect.left + margin, rect.top + margin, rect.width - 2 * margin, rect.height - 2 * margin};
+}
+
+std::optional<Interval> clip(Interval range, TQPointF origin, TQPointF direction, const TQRectF& rect)
+{
+    const auto narrow = [&](float position, float change, float low, float high) {
+        if (change == 0)
+            return position >= low && position <= high;
+        const float atLow = (low - position) / change;
+        const float atHigh = (high - position) / change;
+        range.from = std::max(range.from, change > 0 ? atLow : atHigh);
+        range.to = std::min(range.to, change > 0 ? atHigh : atLow);
+        return range.from <= range.to;
+    };
+    if (narrow(origin.x, direction.x, rect.left, rect.right()) &&
+        narrow(origin.y, direction.y, rect.top, rect.bottom()))
+        return range;
+    return std::nullopt;
+}
+
+/** The part of the line that keeps clear of the image's border, so that sampling it needs no checks. */
+std::optional<Segment> ONED_cropLine(const Segment& line, const GrayView& image)
+{
+    const TQRectF bounds =
+        inset({0, 0, static_cast<float>(image.width()), static_cast<float>(image.height())}, kImageMargin);
+    if (bounds.width < 0 || bounds.height < 0 || !std::isfinite(line.length()))
+        return std::nullopt;
+    const auto inside = clip({0, 1}, line.start, line.end - line.start, bounds);
+    if (!inside)
+        return std::nullopt;
+
+    // Rounding can leave the ends of a very long line outside.
+    const auto pointAt = [&](float t) {
+        const TQPointF p = lerp(line.start, line.end, t);
+        return TQPointF{std::clamp(p.x, bounds.left, bounds.right()), std::clamp(p.y, bounds.top, bounds.bottom())};
+    };
+    return Segment{pointAt(inside->from), pointAt(inside->to)};
+}
+
+void sampleBilinear(const GrayView& image, TQPointF origin, TQPointF displacement, std::span<float> out)
+{
+    const int count = static_cast<int>(out.size());
+    for (int i = 0; i < count; ++i) {
+        const TQPointF p = origin + displacement * static_cast<float>(i);
+        out[i] = interpolate(image, p.x, p.y);
+    }
+}
+
+} // namespace
+
+bool LineSamples::ONED_extractLineNoAWB(const ScanArea& area, const Segment& line, float step)
+{
+    const auto cropped = ONED_cropLine(line, area.image);
+    if (!cropped)
+        return false;
+
+    step_ = std::max(kMinStep, step);
+    const int count = toInt(cropped->length() / step_);
+    if (count < kMinSamples || count > kMaxSamples)
+        return false;
+
+    displacement_ = normalized(cropped->end - cropped->start) * step_;
+    const auto inside =
+        clip({0, static_cast<float>(count - 1)}, cropped->start, displacement_, inset(area.rect, kAreaMargin));
+    if (!inside)
+        return false;
+    const int first = toInt(std::ceil(inside->from));
+    const int last = toInt(inside->to);
+    if (last < first)
+        return false;
+
+    origin_ = cropped->start + displacement_ * static_cast<float>(first);
+    values_.resize(last - first + 1);
+    sampleBilinear(area.image, origin_, displacement_, values_);
+    return true;
+}
+
+bool LineSamples::ONED_extractLine(const ScanArea& area, const Segment& line, float step, int smoothing)
+{
+    if (!ONED_extractLineNoAWB(area, line, step))
+        return false;
+
+    float darkest = kWhite;
+    float lightest = kBlack;
+    for (const float value : values_) {
+        darkest = std::min(darkest, value);
+        lightest = std::max(lightest, value);
+    }
+    if (lightest - darkest < kMinContrast)
+        return false;
+
+    const float scale = kWhite / (lightest - darkest);
+    stretched_.resize(values_.size());
+    std::ranges::transform(values_, stretched_.begin(), [=](float value) { return scale * (value - darkest); });
+    smooth(smoothing);
+    return true;
+}
+
+void LineSamples::smooth(int smoothing)
+{
+    values_ = stretched_;
+    if (smoothing < 0) {
+        std::shift_right(values_.begin(), values_.end(), 1);
+    } else if (smoothing > 0) {
+        const int end = count() - smoothing - 1;
+        for (int i = smoothing; i < end; ++i)
+            values_[i] = (stretched_[i - smoothing] + stretched_[i] + stretched_[i + smoothing]) / 3;
+    }
+}
+
+bool LineSamples::hasSwings(int wanted) const
+{
+    int swings = 2;
+    // Mirrored while falling, so that the extreme is always a maximum.
+    float sign = 1;
+    float extreme = -kWhite;
+    for (const float value : values_) {
+        if (swings >= wanted)
+            break;
+        extreme = std::max(extreme, sign * value);
+        if (sign * value < extreme - kMinSwing) {
+            ++swings;
+            sign = -sign;
+            extreme = -kWhite;
+        }
+    }
+    return swings >= wanted;
+}
+
+} // namespace skaldo

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/geometry/rect.h"
+#include "engine/image/gray_image.h"
+
+#include <span>
+#include <vector>
+
+namespace skaldo {
+
+struct Segment {
+    TQPointF start;
+    TQPointF end;
+
+    float length() const { return distanceF(start, end); }
+    TQPointF middle() const { return midpoint(start, end); }
+
+    friend constexpr bool operator==(const Segment&, const Segment&) = default;
+};
+
+/** The part of an image that lines are sampled in. */
+struct ScanArea {
+    GrayView image;
+    /** In pixels. */
+    TQRectF rect;
+};
+
+/** The grey values along a line. One object serves any number of lines, and stops allocating after the longest. */
+class LineSamples {
+public:
+    /**
+     * Samples the part of the line that lies in the area, every `step` pixels (a quarter at least), and stretches the
+     * values to 0..255. False when that part is too short, too long or too flat.
+     */
+    bool ONED_extractLine(const ScanArea& area, const Segment& line, float step, int smoothing = 0);
+
+    /** The same, but the values stay grey levels and the line may be flat. */
+    bool ONED_extractLineNoAWB(const ScanArea& area, const Segment& line, float step);
+
+    /**
+     * Derives the values afresh from what ONED_extractLine sampled. A positive smoothing averages each sample with the
+     * two at that distance; a negative one shifts them all by one place.
+     */
+    void smooth(int smoothing);
+
+    std::span<const float> values() const { return values_; }
+    int count() const { return static_cast<int>(values_.size()); }
+    /** Pixels from one sample to the next. */
+    float step() const { return step_; }
+    /** Where the sample with this index lies in the image. */
+    TQPointF pointAt(float index) const { return origin_ + displacement_ * index; }
+
+    /** Whether the values turn from rising to falling or back often enough, the two ends counting as turns. */
+    bool hasSwings(int wanted) const;
+
+private:
+    std::vector<float> stretched_;
+    std::vector<float> values_;
+    TQPointF origin_;
+    TQPointF displacement_;
+    float step_ = 1;
+};
+
+} // namespace skaldo

@@ -1,0 +1,113 @@
+#include "engine/oned/outline.h"
+
+#include "engine/geometry/line.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace skaldo {
+namespace {
+
+// In pixels.
+constexpr float kCrossReach = 3;
+constexpr float kCrossStep = 0.5f;
+constexpr int kReferenceLength = 10;
+constexpr int kMaxWalk = 1000;
+
+constexpr int kMaxWeakSteps = 4;
+constexpr float kMinReferenceContrast = 20;
+constexpr float kFallbackContrast = 80;
+
+/** Follows the edge of a bar with short lines across it. */
+class BarFollower {
+public:
+    BarFollower(const ScanArea& area, TQPointF along) : area_(area), along_(along) {}
+
+    /** Moves two points on the bar to its ends, the first against the direction of the bar and the second with it. */
+    bool extend(TQPointF& back, TQPointF& front)
+    {
+        float reference = 0;
+        for (int i = 0; i < kReferenceLength; ++i)
+            reference = std::max(reference, crossAt(back + along_ * static_cast<float>(i)).contrast);
+        const float threshold = (reference < kMinReferenceContrast ? kFallbackContrast : reference) / 3;
+        return walk(back, -along_, threshold) && walk(front, along_, threshold);
+    }
+
+private:
+    struct Crossing {
+        TQPointF edge;
+        float contrast = 0;
+    };
+
+    Crossing crossAt(TQPointF center)
+    {
+        const TQPointF reach = perpendicular(along_) * kCrossReach;
+        if (!samples_.ONED_extractLineNoAWB(area_, {center - reach, center + reach}, kCrossStep))
+            return {center};
+
+        const auto values = samples_.values();
+        Crossing crossing{center, std::ranges::max(values) - std::ranges::min(values)};
+        float steepest = 0;
+        for (int i = 1; i < samples_.count(); ++i) {
+            if (const float slope = std::abs(values[i] - values[i - 1]); slope > steepest) {
+                steepest = slope;
+                crossing.edge = samples_.pointAt(static_cast<float>(i));
+            }
+        }
+        return crossing;
+    }
+
+    bool walk(TQPointF& corner, TQPointF direction, float threshold)
+    {
+        TQPointF lastStrong = corner;
+        TQPointF at = corner;
+        int weakSteps = 0;
+        for (int step = 0; step < kMaxWalk; ++step) {
+            const Crossing crossing = crossAt(at + direction);
+            at = crossing.edge;
+            if (crossing.contrast > threshold) {
+                lastStrong = at;
+            } else if (++weakSteps == kMaxWeakSteps) {
+                corner = lastStrong;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    const ScanArea& area_;
+    TQPointF along_;
+    LineSamples samples_;
+};
+
+/** The directions of the first and the last bar, as far as the sides are long enough to tell. */
+std::pair<TQPointF, TQPointF> barDirections(const Quad& quad)
+{
+    constexpr float kTelling = 3;
+    constexpr float kCollapsed = 1;
+
+    const TQPointF first = quad[3] - quad[0];
+    const TQPointF last = quad[2] - quad[1];
+    if (length(first) >= kTelling && length(last) <= kCollapsed)
+        return {normalized(first), normalized(first)};
+    if (length(first) <= kCollapsed && length(last) >= kTelling)
+        return {normalized(last), normalized(last)};
+    if (length(first) > kTelling && length(last) > kTelling)
+        return {normalized(first), normalized(last)};
+    const TQPointF normal = normalized(perpendicular(quad[1] - quad[0]));
+    return {normal, normal};
+}
+
+} // namespace
+
+bool ONED_fixLocation(Quad& quad, const ScanArea& area)
+{
+    if (lineSegmentIntersection(quad[0], quad[1], quad[2], quad[3]))
+        std::swap(quad[0], quad[3]);
+
+    const auto [alongFirst, alongLast] = barDirections(quad);
+    return BarFollower(area, alongLast).extend(quad[1], quad[2]) &&
+           BarFollower(area, alongFirst).extend(quad[0], quad[3]);
+}
+
+} // namespace skaldo
