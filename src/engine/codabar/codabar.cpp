@@ -1,0 +1,123 @@
+#include "engine/codabar/codabar.h"
+
+#include "engine/oned/two_widths.h"
+
+#include <string_view>
+
+namespace skaldo {
+namespace codabar {
+namespace {
+
+constexpr std::string_view CHARS_CODABAR = "0123456789-$:/.+ABCD";
+constexpr unsigned CODABAR_BIT_TABLE[] = {3, 6, 9, 96, 18, 66, 33, 36, 48, 72, 12, 24, 69, 81, 84, 21, 26, 41, 11, 14};
+constexpr int kFirstStartStop = 16;
+
+constexpr int kCharElements = 7;
+/** A character and the gap after it. */
+constexpr int kPitch = kCharElements + 1;
+/** Whatever the minimum length is set to: there is no check character. */
+constexpr int kMinDataLength = 3;
+constexpr int kMinElements = (kMinDataLength + 2) * kPitch - 1;
+
+constexpr int kLeadingQuietZone = 3;       // times the first bar
+constexpr float kTrailingQuietZone = 0.3f; // times the stop character
+constexpr Limits kWideToNarrow{1.5f, 5};
+constexpr Limits kBarToSpace{0.5f, 2};
+constexpr float kMaxWidthChange = 1.5f;
+
+/** Bars and spaces are sorted apart, because ink spread moves their widths in opposite ways. */
+std::optional<MeasuredChar> CODABAR_checkChar(const Elements& elements, int at)
+{
+    const auto barWidths = elements.take<4>(at, 2);
+    const auto spaceWidths = elements.take<3>(at + 1, 2);
+    const auto [narrowBar, wideBar] = std::ranges::minmax(barWidths);
+    const auto [narrowSpace, wideSpace] = std::ranges::minmax(spaceWidths);
+    const float spaceSpread = spread(wideSpace, narrowSpace);
+    if (!kWideToNarrow.admit(wideBar, narrowBar) || spaceSpread > kWideToNarrow.high ||
+        !kBarToSpace.admit(narrowBar, narrowSpace))
+        return std::nullopt;
+
+    const TwoWidths bars(barWidths, midRange(barWidths));
+    const TwoWidths spaces(spaceWidths,
+                           spaceSpread < kWideToNarrow.low ? static_cast<float>(wideSpace) : midRange(spaceWidths));
+    const auto value = valueOf(interleave(bars, spaces), CODABAR_BIT_TABLE);
+    return value ? std::optional(MeasuredChar{*value, bars.narrowMean}) : std::nullopt;
+}
+
+/** The characters from the start to the stop, both included. */
+struct Run {
+    std::string letters;
+    float narrowWidth = std::numeric_limits<float>::max();
+};
+
+std::optional<Run> readRun(const Elements& elements, int start)
+{
+    Run run;
+    int previousWidth = elements.sum(start, kCharElements);
+    for (int at = start; at + kPitch <= elements.size(); at += kPitch) {
+        const auto character = CODABAR_checkChar(elements, at);
+        const int width = elements.sum(at, kCharElements);
+        if (!character || spread(previousWidth, width) >= kMaxWidthChange)
+            break;
+        const bool startOrStop = character->value >= kFirstStartStop;
+        if (at == start && !startOrStop)
+            break;
+
+        run.letters += CHARS_CODABAR[character->value];
+        run.narrowWidth = std::min(run.narrowWidth, character->narrowWidth);
+        previousWidth = width;
+        if (at != start && startOrStop) {
+            const bool quiet =
+                static_cast<float>(elements[at + kCharElements]) >= kTrailingQuietZone * static_cast<float>(width);
+            return quiet ? std::optional(run) : std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+class CODABARCtx final : public LineDecoder {
+public:
+    explicit CODABARCtx(const EngineSettings& settings)
+        : keepsStartStop_(settings.CODABAR_flags & kCodabarFlagKeepStartStop),
+          minDataLength_(std::max<std::size_t>(settings.CODABAR_PARAM_MIN_LENGTH, kMinDataLength))
+    {
+    }
+
+    std::optional<ONEDLineResult> findCandidate(const ScanLine& line) override
+    {
+        for (const Elements& elements : line.elements.bothWays()) {
+            for (int at = 1; at + kMinElements < elements.size(); ++at) {
+                if (elements[at - 1] < kLeadingQuietZone * elements[at])
+                    continue;
+                const auto run = readRun(elements, at);
+                if (!run || run->letters.size() - 2 < minDataLength_)
+                    continue;
+                const std::size_t length = run->letters.size();
+                if (length < longest_ && !line.confirming)
+                    continue;
+
+                longest_ = length;
+                const int count = static_cast<int>(length) * kPitch - 1;
+                return makeRead(kTypeCodabar, keepsStartStop_ ? run->letters : run->letters.substr(1, length - 2),
+                                elements, at, at + count, count, run->narrowWidth);
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    const bool keepsStartStop_;
+    const std::size_t minDataLength_;
+    /** A shorter read than an earlier one may be a piece of it. If it is not, the next pass finds it. */
+    std::size_t longest_ = 0;
+};
+
+} // namespace
+} // namespace codabar
+
+std::unique_ptr<LineDecoder> CODABARCtx_init(const ONEDCtx& ctx)
+{
+    return std::make_unique<codabar::CODABARCtx>(ctx.settings);
+}
+
+} // namespace skaldo

@@ -1,0 +1,79 @@
+#include "engine/code25/code25.h"
+
+#include "engine/code25/text.h"
+#include "engine/code25/variants.h"
+
+namespace skaldo {
+namespace code25 {
+namespace {
+
+class CODE25Ctx final : public LineDecoder {
+public:
+    explicit CODE25Ctx(const EngineSettings& settings) : settings_(settings) {}
+
+    std::optional<ONEDLineResult> findCandidate(const ScanLine& line) override
+    {
+        return firstOf<Interleaved, Standard, Inverted, Matrix, Coop>(line.elements);
+    }
+
+private:
+    template <typename... Variants>
+    std::optional<ONEDLineResult> firstOf(const Elements& elements) const
+    {
+        std::optional<ONEDLineResult> read;
+        static_cast<void>(((read = search<Variants>(elements)) || ...));
+        return read;
+    }
+
+    template <typename Variant>
+    std::optional<ONEDLineResult> search(const Elements& line) const
+    {
+        constexpr int kMinElements = Variant::kStartElements + pitchOf(Variant::kLayout) + Variant::kStopElements;
+
+        if (!(settings_.g_c25Config & Variant::kSubcodes))
+            return std::nullopt;
+        for (const Elements& elements : line.bothWays()) {
+            for (int at = 1; at + kMinElements < elements.size(); ++at) {
+                if (!Variant::isStart(elements, at))
+                    continue;
+                if (auto read = C25_checkChars<Variant>(elements, at))
+                    return read;
+            }
+        }
+        return std::nullopt;
+    }
+
+    template <typename Variant>
+    std::optional<ONEDLineResult> C25_checkChars(const Elements& elements, int start) const
+    {
+        constexpr int kPitch = pitchOf(Variant::kLayout);
+
+        DigitRun run(Variant::kLayout, settings_.g_c25Config & kSubcodeCode25Iata);
+        int at = start + Variant::kStartElements;
+        do {
+            if (at + kPitch + Variant::kStopElements >= elements.size() || !run.add(elements, at))
+                return std::nullopt;
+            at += kPitch;
+        } while (!Variant::isStop(elements, at, start));
+
+        if (run.isRescued() && !C25_checkITF14(run.digits()))
+            return std::nullopt;
+        auto text = C25_decode({Variant::kType, run.digits()}, settings_);
+        if (!text)
+            return std::nullopt;
+        const int end = at + Variant::kStopElements;
+        return makeRead(text->type, std::move(text->bytes), elements, start, end, end - start, run.narrowWidth());
+    }
+
+    const EngineSettings& settings_;
+};
+
+} // namespace
+} // namespace code25
+
+std::unique_ptr<LineDecoder> CODE25Ctx_init(const ONEDCtx& ctx)
+{
+    return std::make_unique<code25::CODE25Ctx>(ctx.settings);
+}
+
+} // namespace skaldo

@@ -1,0 +1,84 @@
+#include "engine/code25/digits.h"
+
+#include "engine/code25/text.h"
+
+namespace skaldo::code25 {
+namespace {
+
+constexpr unsigned kPatterns[] = {0b00110, 0b10001, 0b01001, 0b11000, 0b00101,
+                                  0b10100, 0b01100, 0b00011, 0b10010, 0b01010};
+constexpr unsigned C25_PATTERNS_COOP[] = {0b11000, 0b00011, 0b00101, 0b00110, 0b01001,
+                                          0b01010, 0b01100, 0b10001, 0b10010, 0b10100};
+
+constexpr int kDigitElements = 5;
+constexpr int kNarrowElements = 3;
+using DigitWidths = std::array<int, kDigitElements>;
+
+constexpr Limits kWideToNarrow{1.4f, 5};
+constexpr Limits kNarrowLimits{0.6f, 1.8f};
+constexpr Limits kWideLimits{0.83f, 1.2f};
+constexpr Limits kWidthChange{0.83f, 1.2f};
+constexpr float kRescueTolerance = 1.2f;
+
+DigitWidths sorted(DigitWidths widths)
+{
+    std::ranges::sort(widths);
+    return widths;
+}
+
+bool isAllNarrow(const DigitWidths& widths)
+{
+    const DigitWidths w = sorted(widths);
+    return static_cast<float>(w.back()) < kWideToNarrow.low * static_cast<float>(w[0] + w[1] + w[2]) / kNarrowElements;
+}
+
+std::optional<MeasuredChar> readDigit(const DigitWidths& widths, std::span<const unsigned> patterns, float tolerance)
+{
+    const TwoWidths split(widths, static_cast<float>(sorted(widths)[kNarrowElements - 1]));
+    const auto value = valueOf(split.pattern, patterns);
+    if (!value || !kWideToNarrow.widened(tolerance).admit(split.wideMean, split.narrowMean) ||
+        !split.isEven(kNarrowLimits.widened(tolerance), kWideLimits.widened(tolerance)))
+        return std::nullopt;
+    return MeasuredChar{*value, split.narrowMean};
+}
+
+} // namespace
+
+bool DigitRun::add(const Elements& elements, int at)
+{
+    const bool hasGap = layout_ == Layout::Matrix || layout_ == Layout::Coop;
+    const int width = elements.sum(at, hasGap ? kDigitElements : pitchOf(layout_));
+    if (digits_.empty())
+        referenceWidth_ = width;
+    if (!kWidthChange.admit(referenceWidth_, width))
+        return false;
+    if (C25_checkChar(elements, at, 1))
+        return true;
+
+    rescued_ = true;
+    return layout_ == Layout::Interleaved && digits_.size() < kItf14Length &&
+           C25_checkChar(elements, at, kRescueTolerance);
+}
+
+bool DigitRun::C25_checkChar(const Elements& elements, int at, float tolerance)
+{
+    const int stride = layout_ == Layout::Interleaved || layout_ == Layout::Bars ? 2 : 1;
+    const auto first = readDigit(elements.take<kDigitElements>(at, stride),
+                                 layout_ == Layout::Coop ? C25_PATTERNS_COOP : kPatterns, tolerance);
+    if (!first)
+        return false;
+    const auto letter = [](const MeasuredChar& digit) { return static_cast<char>('0' + digit.value); };
+
+    if (layout_ != Layout::Interleaved)
+        digits_ += letter(*first);
+    else if (const auto spaces = elements.take<kDigitElements>(at + 1, stride); allowIata_ && isAllNarrow(spaces))
+        digits_ += {kNoDigit, letter(*first)};
+    else if (const auto second = readDigit(spaces, kPatterns, tolerance))
+        digits_ += {letter(*first), letter(*second)};
+    else
+        return false;
+    narrowWidth_ = std::min(narrowWidth_, first->narrowWidth);
+    return true;
+}
+
+} // namespace skaldo::code25

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/oned/two_widths.h"
+
+namespace skaldo::code25 {
+
+/** Where a digit's five elements are, two of which are wide. */
+enum class Layout {
+    Interleaved, /**< one digit in five bars, the next in the spaces between them */
+    Bars,        /**< in five bars; the spaces carry nothing */
+    Matrix,      /**< in three bars and two spaces, followed by a gap */
+    Coop,        /**< the same with other patterns */
+};
+
+/** The elements from one character to the next. */
+constexpr int pitchOf(Layout layout)
+{
+    return layout == Layout::Interleaved || layout == Layout::Bars ? 10 : 6;
+}
+
+/** Gathers the digits between a start and a stop. */
+class DigitRun {
+public:
+    DigitRun(Layout layout, bool allowIata) : layout_(layout), allowIata_(allowIata) {}
+
+    /** False when there is no character here that goes with the earlier ones. */
+    bool add(const Elements& elements, int at);
+
+    const std::string& digits() const { return digits_; }
+    /** Whether a digit could be read only with wider tolerances, so that it takes a check digit to trust the run. */
+    bool isRescued() const { return rescued_; }
+    float narrowWidth() const { return narrowWidth_; }
+
+private:
+    bool C25_checkChar(const Elements& elements, int at, float tolerance);
+
+    Layout layout_;
+    bool allowIata_;
+    int referenceWidth_ = 0;
+    std::string digits_;
+    bool rescued_ = false;
+    float narrowWidth_ = std::numeric_limits<float>::max();
+};
+
+} // namespace skaldo::code25

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "engine/code25/digits.h"
+
+// The variants differ in their start and stop patterns. Each has:
+//   kSubcodes, kType, kLayout
+//   kStartElements, kStopElements  from the first element to the first digit, and from the last digit to the quiet zone
+//   isStart(elements, at), isStop(elements, at, start)
+
+namespace skaldo::code25 {
+
+constexpr Limits kFrameLimits{0.6f, 1.8f};
+constexpr Limits kFrameWideToNarrow{1.4f, 5};
+
+constexpr bool isQuiet(int quietZone, float factor, float width)
+{
+    return static_cast<float>(quietZone) >= factor * width;
+}
+
+/** Also the frame of ITF-14 and IATA 2 of 5. */
+struct Interleaved {
+    static constexpr std::uint32_t kSubcodes = kSubcodeCode25Interleaved | kSubcodeCode25Itf14 | kSubcodeCode25Iata;
+    static constexpr TQResultType kType = kTypeCode25Interleaved;
+    static constexpr Layout kLayout = Layout::Interleaved;
+    static constexpr int kStartElements = 4;
+    static constexpr int kStopElements = 3;
+    static constexpr float kQuietZone = 5;
+
+    static bool isStart(const Elements& e, int at)
+    {
+        return isQuiet(e[at - 1], kQuietZone, e[at]) && fitsPattern(e.take<4>(at), {1, 1, 1, 1}, kFrameLimits);
+    }
+
+    static bool isStop(const Elements& e, int at, int /*start*/)
+    {
+        const float narrow = static_cast<float>(e[at + 1] + e[at + 2]) / 2;
+        return isQuiet(e[at + 3], kQuietZone, narrow) && kFrameLimits.admit(e[at + 2], e[at + 1]) &&
+               kFrameWideToNarrow.admit(e[at], narrow);
+    }
+};
+
+/** Three bars, two of them wide, with narrow spaces: a start or a stop of Standard 2 of 5. */
+class StandardFrame {
+public:
+    static std::optional<StandardFrame> ofStart(const Elements& elements, int at);
+    static std::optional<StandardFrame> ofStop(const Elements& elements, int at);
+
+    /** Whether a start and a stop can belong to one symbol. */
+    static bool match(const std::optional<StandardFrame>& start, const std::optional<StandardFrame>& stop);
+
+private:
+    static std::optional<StandardFrame> of(int firstWide, int secondWide, int narrow, std::span<const int> spaces);
+
+    float space_ = 0;
+    float wideBar_ = 0;
+    float wideToNarrow_ = 0;
+};
+
+struct Standard {
+    static constexpr std::uint32_t kSubcodes = kSubcodeCode25Standard;
+    static constexpr TQResultType kType = kTypeCode25Standard;
+    static constexpr Layout kLayout = Layout::Bars;
+    static constexpr int kStartElements = 6;
+    static constexpr int kStopElements = 5;
+    static constexpr float kQuietZone = 2.5f;
+
+    static bool isStart(const Elements& e, int at)
+    {
+        return isQuiet(e[at - 1], kQuietZone, e[at]) && StandardFrame::ofStart(e, at);
+    }
+
+    static bool isStop(const Elements& e, int at, int start)
+    {
+        return isQuiet(e[at + 5], kQuietZone, e[at + 4]) &&
+               StandardFrame::match(StandardFrame::ofStart(e, start), StandardFrame::ofStop(e, at));
+    }
+};
+
+/** Standard 2 of 5 in the spaces, with one more bar at either end. */
+struct Inverted {
+    static constexpr std::uint32_t kSubcodes = kSubcodeCode25Inverted;
+    static constexpr TQResultType kType = kTypeCode25Inverted;
+    static constexpr Layout kLayout = Layout::Bars;
+    static constexpr int kStartElements = 1 + Standard::kStartElements;
+    static constexpr int kStopElements = Standard::kStopElements + 1;
+    static constexpr float kQuietZone = 5;
+
+    static bool isStart(const Elements& e, int at)
+    {
+        return isQuiet(e[at - 1], kQuietZone, e[at]) && StandardFrame::ofStart(e, at + 1);
+    }
+
+    static bool isStop(const Elements& e, int at, int start)
+    {
+        return isQuiet(e[at + 6], kQuietZone, e[at + 5]) &&
+               StandardFrame::match(StandardFrame::ofStart(e, start + 1), StandardFrame::ofStop(e, at));
+    }
+};
+
+struct Matrix {
+    static constexpr std::uint32_t kSubcodes = kSubcodeCode25Matrix;
+    static constexpr TQResultType kType = kTypeCode25Matrix;
+    static constexpr Layout kLayout = Layout::Matrix;
+    static constexpr int kStartElements = 6;
+    static constexpr int kStopElements = 5;
+    static constexpr std::array kModules{2, 1, 1, 1, 1};
+    static constexpr float kQuietZone = 5; // modules
+
+    static bool isStart(const Elements& e, int at)
+    {
+        return isQuiet(e[at - 1], kQuietZone / 2, e[at]) && fitsPattern(e.take<5>(at), kModules, kFrameLimits);
+    }
+
+    static bool isStop(const Elements& e, int at, int /*start*/)
+    {
+        return isQuiet(e[at + 5], kQuietZone, e[at + 4]) && fitsPattern(e.take<5>(at), kModules, kFrameLimits);
+    }
+};
+
+struct Coop {
+    static constexpr std::uint32_t kSubcodes = kSubcodeCode25Coop;
+    static constexpr TQResultType kType = kTypeCode25Coop;
+    static constexpr Layout kLayout = Layout::Coop;
+    static constexpr int kStartElements = 4;
+    static constexpr int kStopElements = 3;
+    static constexpr float kQuietZone = 7.5f;
+
+    static bool isStart(const Elements& e, int at)
+    {
+        return isQuiet(e[at - 1], kQuietZone, e[at]) && fitsPattern(e.take<3>(at), {2, 1, 2}, kFrameLimits);
+    }
+
+    static bool isStop(const Elements& e, int at, int /*start*/)
+    {
+        return isQuiet(e[at + 3], kQuietZone, e[at + 2]) && fitsPattern(e.take<3>(at), {1, 2, 2}, kFrameLimits);
+    }
+};
+
+} // namespace skaldo::code25

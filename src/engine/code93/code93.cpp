@@ -1,0 +1,118 @@
+#include "engine/code93/code93.h"
+
+#include "engine/code93/text.h"
+#include "engine/oned/saving_decoder.h"
+#include "engine/oned/two_widths.h"
+
+namespace skaldo {
+namespace code93 {
+namespace {
+
+constexpr int kCharElements = 6;
+constexpr int kCharModules = 9;
+/** Start, one character, two check characters, stop and termination bar. */
+constexpr int kMinElements = 5 * kCharElements + 1;
+constexpr float kMaxWidthChange = 2;
+
+/** In the order of CHARS93: one bit for each module, set for a dark one. */
+constexpr unsigned C93_BIT_TABLE[] = {
+    0b100010100, 0b101001000, 0b101000100, 0b101000010, 0b100101000, 0b100100100, 0b100100010, 0b101010000,
+    0b100010010, 0b100001010, 0b110101000, 0b110100100, 0b110100010, 0b110010100, 0b110010010, 0b110001010,
+    0b101101000, 0b101100100, 0b101100010, 0b100110100, 0b100011010, 0b101011000, 0b101001100, 0b101000110,
+    0b100101100, 0b100010110, 0b110110100, 0b110110010, 0b110101100, 0b110100110, 0b110010110, 0b110011010,
+    0b101101100, 0b101100110, 0b100110110, 0b100111010, 0b100101110, 0b111010100, 0b111010010, 0b111001010,
+    0b101101110, 0b101110110, 0b110101110, 0b100100110, 0b111011010, 0b111010110, 0b100110010,
+};
+static_assert(std::size(C93_BIT_TABLE) == CHARS93.size());
+
+/** Without its first bar, which may have merged with what lies before the symbol. */
+constexpr std::array kStartModules{1, 1, 1, 4, 1};
+constexpr std::array kStopModules{1, 1, 1, 1, 4, 1, 1};
+
+template <std::size_t N>
+std::array<int, N> roundToModules(std::array<int, N> widths, int modules)
+{
+    const float module = static_cast<float>(sumOf(widths)) / static_cast<float>(modules);
+    for (int& width : widths)
+        width = roundF(static_cast<float>(width) / module);
+    return widths;
+}
+
+template <std::size_t N>
+bool matches(const Elements& elements, int at, const std::array<int, N>& modules)
+{
+    return roundToModules(elements.take<N>(at), sumOf(modules)) == modules;
+}
+
+bool isStart(const Elements& elements, int at)
+{
+    // The cheap test first: what rounds to four modules is more than twice what rounds to one.
+    return elements[at + 4] > 2 * std::max({elements[at + 2], elements[at + 3], elements[at + 5]}) &&
+           matches(elements, at + 1, kStartModules);
+}
+
+std::optional<char> readCharacter(const std::array<int, kCharElements>& widths)
+{
+    const auto modules = roundToModules(widths, kCharModules);
+    if (sumOf(modules) != kCharModules || std::ranges::min(modules) == 0)
+        return std::nullopt;
+
+    unsigned pattern = 0;
+    for (std::size_t i = 0; i < modules.size(); ++i)
+        pattern = pattern << modules[i] | (i % 2 == 0 ? (1u << modules[i]) - 1 : 0);
+    const auto value = valueOf(pattern, C93_BIT_TABLE);
+    return value ? std::optional(CHARS93[*value]) : std::nullopt;
+}
+
+/** The characters between the start and the stop. */
+std::optional<std::string> readLetters(const Elements& elements, int start)
+{
+    std::string letters;
+    int previousWidth = elements.sum(start + 1, kStartModules.size());
+    for (int at = start + kCharElements; at + std::ssize(kStopModules) <= elements.size(); at += kCharElements) {
+        const auto widths = elements.take<kCharElements>(at);
+        if (spread(previousWidth, sumOf(widths)) >= kMaxWidthChange)
+            break;
+        const auto letter = readCharacter(widths);
+        if (!letter)
+            return matches(elements, at, kStopModules) ? std::optional(letters) : std::nullopt;
+        letters += *letter;
+        previousWidth = sumOf(widths);
+    }
+    return std::nullopt;
+}
+
+class CODE93Ctx final : public SavingDecoder {
+public:
+    explicit CODE93Ctx(const EngineSettings& settings) : SavingDecoder(Ties::Last), settings_(settings) {}
+
+private:
+    void search(const Elements& elements, std::vector<RatedRead>& reads) override
+    {
+        for (int at = 1; at + kMinElements <= elements.size(); ++at) {
+            const auto letters = isStart(elements, at) ? readLetters(elements, at) : std::nullopt;
+            const auto data = letters ? checkedData(*letters) : std::nullopt;
+            if (!data || data->empty() || data->size() < settings_.CODE93_PARAM_MIN_LENGTH)
+                continue;
+
+            auto bytes =
+                settings_.CODE93_flags & kCode93FlagFullAscii ? CODE93_decodeExtended(*data) : std::string(*data);
+            const int length = static_cast<int>(letters->size()) + 2;
+            reads.push_back({makeRead(kTypeCode93, std::move(bytes), elements, at, at + length * kCharElements + 1,
+                                      length * kCharModules + 1),
+                             static_cast<double>(length)});
+        }
+    }
+
+    const EngineSettings& settings_;
+};
+
+} // namespace
+} // namespace code93
+
+std::unique_ptr<LineDecoder> CODE93Ctx_init(const ONEDCtx& ctx)
+{
+    return std::make_unique<code93::CODE93Ctx>(ctx.settings);
+}
+
+} // namespace skaldo

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/oned/line_decoder.h"
+
+namespace skaldo {
+
+/**
+ * A family that compares what all lines read, and reports the best after the last. A line that leaves a symbol early
+ * can make a shorter one of it.
+ */
+class SavingDecoder : public LineDecoder {
+public:
+    std::optional<ONEDLineResult> findCandidate(const ScanLine& line) final;
+    std::optional<ONEDLineResult> savedRead() final;
+
+protected:
+    struct RatedRead {
+        ONEDLineResult read;
+        /** Larger is better. */
+        double quality;
+    };
+
+    /** Which of two equally good reads is kept. */
+    enum class Ties { First, Last };
+
+    explicit SavingDecoder(Ties ties) : ties_(ties) {}
+
+    bool hasSavedRead() const { return best_.has_value(); }
+
+private:
+    /** Adds the symbols that can be read in this direction. */
+    virtual void search(const Elements& elements, std::vector<RatedRead>& reads) = 0;
+
+    Ties ties_;
+    std::vector<RatedRead> reads_;
+    std::optional<RatedRead> best_;
+};
+
+} // namespace skaldo

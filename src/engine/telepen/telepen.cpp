@@ -1,0 +1,125 @@
+#include "engine/telepen/telepen.h"
+
+#include "engine/oned/two_widths.h"
+#include "engine/telepen/text.h"
+
+namespace skaldo {
+namespace telepen {
+namespace {
+
+constexpr int kStartElements = 12;
+constexpr int kStopElements = 11;
+constexpr int kMinDataElements = 16;
+constexpr int kMaxDataElements = 498;
+constexpr int kMinElements = kStartElements + kMinDataElements + kStopElements;
+
+// In modules.
+constexpr int kWideModules = 3;
+constexpr int kQuietZone = 6;
+constexpr int kMaxFrameNarrow = 2;
+constexpr float kMaxFrameWide = 5;
+constexpr float kMinDataWide = 1.8f;
+constexpr float kMaxDataWide = 6;
+
+/** A start and the stop that goes with it, as patterns of narrow and wide elements. */
+struct Frame {
+    unsigned start;
+    unsigned stop;
+    Mode mode;
+};
+constexpr Frame kFrames[] = {
+    {0b000000000011, 0b11000000000, Mode::AsciiOnly},
+    {0b000000001001, 0b10010000000, Mode::Numeric},
+    {0b000000100001, 0b10000100000, Mode::Ascii},
+};
+
+/** What may be a start or a stop, both of which have two wide elements. */
+struct FrameEnd {
+    unsigned pattern;
+    float module;
+};
+
+template <std::size_t N>
+std::optional<FrameEnd> TELEPEN_checkStartStop(const Elements& elements, int at, int quietZoneAt, int outerBarAt)
+{
+    // The cheap test first: the outer bar is narrow in every frame.
+    if (elements[quietZoneAt] * kMaxFrameNarrow < kQuietZone * elements[outerBarAt])
+        return std::nullopt;
+
+    const auto widths = elements.take<N>(at);
+    const float module = static_cast<float>(sumOf(widths)) / (N + 2 * (kWideModules - 1));
+    if (static_cast<float>(elements[quietZoneAt]) < kQuietZone * module ||
+        static_cast<float>(std::ranges::max(widths)) > kMaxFrameWide * module)
+        return std::nullopt;
+    return FrameEnd{TwoWidths(widths, kMaxFrameNarrow * module).pattern, module};
+}
+
+class TELEPENCtx final : public LineDecoder {
+public:
+    explicit TELEPENCtx(const EngineSettings& settings) : settings_(settings) {}
+
+    std::optional<ONEDLineResult> findCandidate(const ScanLine& line) override
+    {
+        for (const Elements& elements : line.elements.bothWays()) {
+            for (int at = 1; at + kMinElements < elements.size(); ++at) {
+                if (auto read = readSymbol(elements, at))
+                    return latest_ = std::move(read);
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<ONEDLineResult> savedRead() override { return latest_; }
+
+private:
+    std::optional<ONEDLineResult> readSymbol(const Elements& elements, int first)
+    {
+        const auto start = TELEPEN_checkStartStop<kStartElements>(elements, first, first - 1, first);
+        const auto* frame = start ? std::ranges::find(kFrames, start->pattern, &Frame::start) : std::end(kFrames);
+        if (frame == std::end(kFrames))
+            return std::nullopt;
+
+        pairs_.clear();
+        const int data = first + kStartElements;
+        for (int at = data; at + kStopElements < elements.size() && at - data <= kMaxDataElements; at += 2) {
+            const int end = at + kStopElements;
+            const auto stop = TELEPEN_checkStartStop<kStopElements>(elements, at, end, end - 1);
+            if (stop && stop->pattern == frame->stop && at - data >= kMinDataElements) {
+                auto text = TELEPEN_decodeChars(frame->mode);
+                if (!text)
+                    break;
+                return makeRead(kTypeTelepen, std::move(*text), elements, first, end, end - first,
+                                (start->module + stop->module) / 2);
+            }
+
+            const auto pair = elements.take<2>(at);
+            if (static_cast<float>(std::ranges::max(pair)) > kMaxDataWide * start->module)
+                break;
+            pairs_.push_back(static_cast<Pair>(TwoWidths(pair, kMinDataWide * start->module).pattern));
+        }
+        return std::nullopt;
+    }
+
+    std::optional<std::string> TELEPEN_decodeChars(Mode mode) const
+    {
+        const auto values = decodeValues(pairs_);
+        if (!values)
+            return std::nullopt;
+        auto text = decodeText(*values, settings_.TELEPEN_flags & kTelepenFlagNumeric ? Mode::Numeric : mode);
+        return text && text->size() >= settings_.TELEPEN_PARAM_MIN_LENGTH ? text : std::nullopt;
+    }
+
+    const EngineSettings& settings_;
+    std::vector<Pair> pairs_;
+    std::optional<ONEDLineResult> latest_;
+};
+
+} // namespace
+} // namespace telepen
+
+std::unique_ptr<LineDecoder> TELEPENCtx_init(const ONEDCtx& ctx)
+{
+    return std::make_unique<telepen::TELEPENCtx>(ctx.settings);
+}
+
+} // namespace skaldo

@@ -1,0 +1,41 @@
+#include "engine/upcean/halves.h"
+
+#include <algorithm>
+
+namespace skaldo::upcean {
+namespace {
+
+constexpr float kMaxAngleDifference = 90; // degrees
+
+bool belongTogether(const Half& left, const Half& right)
+{
+    const auto maxDistance = static_cast<float>(left.elements + right.elements); // pixels
+    return left.elements == right.elements && left.seam == right.seam &&
+           std::abs(left.angle - right.angle) <= kMaxAngleDifference &&
+           distanceF(left.extent.end, right.extent.start) <= maxDistance;
+}
+
+} // namespace
+
+std::vector<Joined> HalfStore::UPC_newHalf(const Half& half, std::uint32_t subcodes)
+{
+    const auto isSame = [&](const Half& other) {
+        return other.line == half.line && other.side == half.side && other.digits == half.digits;
+    };
+    if (halves_.size() == kCapacity || std::ranges::any_of(halves_, isSame))
+        return {};
+    const Half& stored = halves_.emplace_back(half);
+
+    std::vector<Joined> symbols;
+    for (const Half& other : halves_) {
+        const Half& left = half.side == Side::Left ? stored : other;
+        const Half& right = half.side == Side::Left ? other : stored;
+        if (other.side == half.side || !belongTogether(left, right))
+            continue;
+        if (auto text = decodeHalves(left.digits, right.digits, subcodes))
+            symbols.push_back({std::move(*text), &left, &right});
+    }
+    return symbols;
+}
+
+} // namespace skaldo::upcean

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/oned/line_samples.h"
+#include "engine/upcean/text.h"
+
+#include <vector>
+
+namespace skaldo::upcean {
+
+enum class Side { Left, Right };
+
+/** Half an EAN-13, UPC-A or EAN-8 symbol, with the centre guard, as one line read it. */
+struct Half {
+    Side side;
+    Digits digits;
+    /**
+     * The modules of the first two elements of the last digit before the centre guard, and of the first digit after
+     * it. Either half sees one of these from across the guard, and both must agree.
+     */
+    std::array<int, 4> seam;
+    int elements;
+    Segment extent;
+    Segment line;
+    float angle;
+};
+
+/** A symbol made of two halves. */
+struct Joined {
+    Text text;
+    const Half* left;
+    const Half* right;
+};
+
+/** The halves of a scan. A symbol that no line crosses from end to end can still be read from two of them. */
+class HalfStore {
+public:
+    HalfStore() { halves_.reserve(kCapacity); }
+
+    /** Stores a half, and gives the symbols that it makes with earlier ones. They point into the store. */
+    std::vector<Joined> UPC_newHalf(const Half& half, std::uint32_t subcodes);
+
+    void clear() { halves_.clear(); }
+
+private:
+    static constexpr std::size_t kCapacity = 100;
+
+    std::vector<Half> halves_;
+};
+
+} // namespace skaldo::upcean

@@ -1,0 +1,122 @@
+#include "engine/upcean/text.h"
+
+#include "engine/checks/check_digit.h"
+#include "engine/oned/two_widths.h"
+
+namespace skaldo::upcean {
+namespace {
+
+using DigitModules = std::array<int, kDigit.elements>;
+
+/** With odd parity. Even parity has them in reverse. */
+constexpr DigitModules kDigitModules[] = {{3, 2, 1, 1}, {2, 2, 2, 1}, {2, 1, 2, 2}, {1, 4, 1, 1}, {1, 1, 3, 2},
+                                          {1, 2, 3, 1}, {1, 1, 1, 4}, {1, 3, 1, 2}, {1, 2, 1, 3}, {3, 1, 1, 2}};
+
+/** By the leading digit of EAN-13, which has no bars of its own. */
+constexpr unsigned kLeftParities[] = {0b000000, 0b001011, 0b001101, 0b001110, 0b010011,
+                                      0b011001, 0b011100, 0b010101, 0b010110, 0b011010};
+/** By the check digit, in number system 0. System 1 has the opposite parities. */
+constexpr unsigned kUpcEParities[] = {0b111000, 0b110100, 0b110010, 0b110001, 0b101100,
+                                      0b100110, 0b100011, 0b101010, 0b101001, 0b100101};
+constexpr unsigned kAllEven = 0b111111;
+/** By the check sum. */
+constexpr unsigned kAddOn5Parities[] = {0b11000, 0b10100, 0b10010, 0b10001, 0b01100,
+                                        0b00110, 0b00011, 0b01010, 0b01001, 0b00101};
+
+constexpr std::size_t kEan8HalfDigits = 4;
+
+char toDigit(std::ptrdiff_t value)
+{
+    return static_cast<char>('0' + value);
+}
+
+bool decodeChr(std::span<const int> modules, Digits& digits)
+{
+    for (const DigitModules& pattern : kDigitModules) {
+        const bool even = std::equal(pattern.rbegin(), pattern.rend(), modules.begin());
+        if (even || std::ranges::equal(pattern, modules)) {
+            digits.text += toDigit(&pattern - kDigitModules);
+            digits.parities = digits.parities << 1 | even;
+            return true;
+        }
+    }
+    return false;
+}
+
+/** The ten digits between number system and check digit. The sixth digit tells where zeros were left out. */
+std::string expandUpcE(const std::string& digits)
+{
+    const char last = digits.back();
+    if (last <= '2')
+        return digits.substr(0, 2) + last + "0000" + digits.substr(2, 3);
+    if (last == '3')
+        return digits.substr(0, 3) + "00000" + digits.substr(3, 2);
+    if (last == '4')
+        return digits.substr(0, 4) + "00000" + digits[4];
+    return digits.substr(0, 5) + "0000" + last;
+}
+
+} // namespace
+
+std::optional<Digits> readDigits(const Layout& layout, std::span<const int> modules)
+{
+    Digits digits;
+    for (const Kind kind : layout.kinds) {
+        if (kind == kDigit && !decodeChr(modules.first(kDigit.elements), digits))
+            return std::nullopt;
+        modules = modules.subspan(kind.elements);
+    }
+    return digits;
+}
+
+bool isLeftHalf(const Digits& digits, std::uint32_t subcodes)
+{
+    return digits.parities == 0 || (digits.text.size() != kEan8HalfDigits && (subcodes & kSubcodeEan13) &&
+                                    valueOf(digits.parities, kLeftParities));
+}
+
+std::optional<Text> decodeHalves(const Digits& left, const Digits& right, std::uint32_t subcodes)
+{
+    if (!isLeftHalf(left, subcodes) || right.parities != 0)
+        return std::nullopt;
+
+    Text text{kTypeEan13, left.text + right.text};
+    std::uint32_t subcode = kSubcodeEan13;
+    if (left.text.size() == kEan8HalfDigits) {
+        text.type = kTypeEan8;
+        subcode = kSubcodeEan8;
+    } else if (left.parities == 0) {
+        text.type = kTypeUpcA;
+        subcode = kSubcodeUpcA;
+    } else {
+        text.bytes.insert(0, 1, toDigit(*valueOf(left.parities, kLeftParities)));
+    }
+    return (subcodes & subcode) && endsInGs1CheckDigit(text.bytes) ? std::optional(text) : std::nullopt;
+}
+
+std::optional<std::string> decodeUpcE(const Digits& digits, bool allowSystem1, bool expand)
+{
+    char system = '0';
+    auto check = valueOf(digits.parities, kUpcEParities);
+    if (!check && allowSystem1) {
+        system = '1';
+        check = valueOf(digits.parities ^ kAllEven, kUpcEParities);
+    }
+    if (!check)
+        return std::nullopt;
+
+    const std::string number = system + expandUpcE(digits.text) + toDigit(*check);
+    if (!endsInGs1CheckDigit(number))
+        return std::nullopt;
+    return expand ? number : system + digits.text + number.back();
+}
+
+bool isValidAddOn(const Digits& digits)
+{
+    const auto d = [&](std::size_t i) { return static_cast<unsigned>(digits.text[i] - '0'); };
+    if (digits.text.size() == 2)
+        return digits.parities == (10 * d(0) + d(1)) % 4;
+    return digits.parities == kAddOn5Parities[(3 * (d(0) + d(2) + d(4)) + 9 * (d(1) + d(3))) % 10];
+}
+
+} // namespace skaldo::upcean

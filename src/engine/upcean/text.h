@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/upcean/layout.h"
+
+#include <skaldo/engine.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace skaldo::upcean {
+
+/** The digits of a layout. */
+struct Digits {
+    std::string text;
+    /** One bit for each digit, set for even parity. The first digit is the most significant. */
+    unsigned parities = 0;
+
+    friend bool operator==(const Digits&, const Digits&) = default;
+};
+
+struct Text {
+    TQResultType type;
+    std::string bytes;
+};
+
+/** Reads every digit of a layout from the modules of its elements. */
+std::optional<Digits> readDigits(const Layout& layout, std::span<const int> modules);
+
+/** Whether these can be the parities of a left half. Those of a right half are all odd. */
+bool isLeftHalf(const Digits& digits, std::uint32_t subcodes);
+
+/** EAN-13, UPC-A or EAN-8, if the subcodes admit it and its check digit is right. */
+std::optional<Text> decodeHalves(const Digits& left, const Digits& right, std::uint32_t subcodes);
+
+/** The twelve digits of the UPC-A number, or the eight of the symbol itself. */
+std::optional<std::string> decodeUpcE(const Digits& digits, bool allowSystem1, bool expand);
+
+/** Whether the parities of an add-on agree with its two or five digits. */
+bool isValidAddOn(const Digits& digits);
+
+} // namespace skaldo::upcean

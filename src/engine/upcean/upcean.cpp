@@ -1,0 +1,215 @@
+#include "engine/upcean/upcean.h"
+
+#include "engine/image/fill.h"
+#include "engine/oned/widths.h"
+#include "engine/upcean/add_on.h"
+#include "engine/upcean/halves.h"
+#include "engine/upcean/modules.h"
+
+namespace skaldo {
+namespace upcean {
+namespace {
+
+// Times the outermost bar.
+constexpr int kQuietZone = 4;
+/** The left half of an EAN-13 symbol has the parities of UPC-E in number system 1, and may look like one. */
+constexpr int kSystem1QuietZone = 9;
+
+constexpr Limits kGuardLimits{0.7f, 1.4f};
+
+int modulesOf(TQResultType type)
+{
+    const auto joined = [](const Layout& half) { return 2 * half.modules - kCenterGuard.modules; };
+    return type == kTypeUpcE ? kUpcE.modules : joined(type == kTypeEan8 ? kEan8Left : kEan13Left);
+}
+
+bool hasWideQuietZones(const Elements& e, int first, int end)
+{
+    return e[first - 1] >= kSystem1QuietZone * ((e[first] + e[first + 1]) / 2) &&
+           e[end] >= kSystem1QuietZone * ((e[end - 1] + e[end - 2]) / 2);
+}
+
+/** The digits of one layout, and where they were read. */
+struct Piece {
+    const ScanLine& line;
+    const Elements& elements;
+    int first;
+    int end;
+    const Modules& modules;
+    Digits digits;
+
+    Segment extent() const { return {elements.edge(first), elements.edge(end)}; }
+};
+
+class UPCCtx final : public LineDecoder {
+public:
+    explicit UPCCtx(const ONEDCtx& ctx)
+        : ctx_(ctx),
+          subcodes_(ctx.settings.EANUPC_activeSubcodes),
+          flags_(ctx.settings.EANUPC_flags),
+          center_(ctx.engine.scanCenter())
+    {
+    }
+
+    std::optional<ONEDLineResult> findCandidate(const ScanLine& line) override
+    {
+        if (line.confirming && line.ends != std::exchange(confirmingLine_, line.ends)) {
+            halves_.clear();
+            best_.reset();
+        }
+
+        for (const Elements& elements : line.elements.bothWays()) {
+            for (int at = 1; at + kEan8Left.elements < elements.size(); ++at) {
+                if (fitsPattern(elements.take<3>(at), {1, 1, 1}, kGuardLimits))
+                    searchAtGuard(line, elements, at);
+            }
+        }
+        return line.confirming && best_ ? std::optional(best_->read) : std::nullopt;
+    }
+
+    bool isSatisfied() const override { return best_ && addOn_ && addOn_->hasFiveDigits(); }
+
+    std::optional<ONEDLineResult> savedRead() override
+    {
+        if (!best_)
+            return std::nullopt;
+        ONEDLineResult read = best_->read;
+        if (const auto outline = addOn_ ? UPC_checkAddonMatch(read.extent, addOn_->extent, ctx_.area) : std::nullopt) {
+            read.code.bytes += addOn_->digits;
+            // The symbol's own outline leaves it out, and the next pass is not to take it for another symbol's.
+            if (ctx_.settings.g_enableMulti)
+                TQB_fillRect(ctx_.engine.image, kBlack, *outline);
+        }
+        return read;
+    }
+
+    /** A line that crosses the symbol need not cross its add-on. */
+    bool confirms(const TQCodeResult& probe, const TQCodeResult& symbol) const override
+    {
+        return probe.type == symbol.type && symbol.bytes.starts_with(probe.bytes);
+    }
+
+private:
+    struct Best {
+        ONEDLineResult read;
+        /** The distances of both halves from the centre of the scan. */
+        float score;
+    };
+
+    void searchAtGuard(const ScanLine& line, const Elements& elements, int at)
+    {
+        const auto fits = [&](const Layout& layout) { return at + layout.elements + 1 < elements.size(); };
+        const auto endsQuietly = [&](const Layout& layout) {
+            const int end = at + layout.elements;
+            return end < elements.size() && elements[end] >= kQuietZone * elements[end - 1];
+        };
+
+        if (elements[at - 1] >= kQuietZone * elements[at]) {
+            if ((subcodes_ & kSubcodeUpcE) && endsQuietly(kUpcE))
+                readLayout(line, elements, at, kUpcE, &UPCCtx::addUpcE);
+            for (const Layout* layout : {&kEan13Left, &kEan8Left}) {
+                if (fits(*layout))
+                    readLayout(line, elements, at, *layout, &UPCCtx::addLeftHalf);
+            }
+        }
+        for (const Layout* layout : {&kEan13Right, &kEan8Right}) {
+            if (at > kDigit.elements && endsQuietly(*layout))
+                readLayout(line, elements, at, *layout, &UPCCtx::addRightHalf);
+        }
+    }
+
+    void readLayout(const ScanLine& line, const Elements& elements, int at, const Layout& layout,
+                    void (UPCCtx::*add)(const Piece&))
+    {
+        const auto profile = ModuleProfile::measure(elements, at, layout);
+        if (!profile)
+            return;
+
+        const int end = at + layout.elements;
+        for (const float deformation : ctx_.params.deformations) {
+            const auto modules = profile->normalize(deformation);
+            if (auto digits = modules ? readDigits(layout, modules->counts) : std::nullopt)
+                (this->*add)({line, elements, at, end, *modules, std::move(*digits)});
+        }
+        if ((&layout == &kUpcE || &layout == &kEan13Right) && !(flags_ & kEanUpcFlagNoAddOn))
+            keepAddOn(readAddOn(elements, end, profile->meanModule(), ctx_.params.deformations));
+    }
+
+    /** Two digits may be what a line saw of five. */
+    void keepAddOn(std::optional<AddOn> addOn)
+    {
+        if (addOn && (addOn->hasFiveDigits() || !addOn_ || !addOn_->hasFiveDigits()))
+            addOn_ = std::move(addOn);
+    }
+
+    void addUpcE(const Piece& piece)
+    {
+        const bool allowSystem1 =
+            (subcodes_ & kSubcodeUpcE1) && hasWideQuietZones(piece.elements, piece.first, piece.end);
+        if (auto number = decodeUpcE(piece.digits, allowSystem1, !(flags_ & kEanUpcFlagKeepUpcEShort)))
+            keepIfNearer({kTypeUpcE, std::move(*number)}, piece.extent(), 2 * distanceFromCenter(piece.extent()));
+    }
+
+    void addLeftHalf(const Piece& piece)
+    {
+        if (!isLeftHalf(piece.digits, subcodes_))
+            return;
+        const int lastDigit = piece.end - piece.first - kCenterGuard.elements - kDigit.elements;
+        const auto beyond = [&](int i) { return toModules(piece.elements[piece.end + i], piece.modules.lastModule); };
+        const auto& counts = piece.modules.counts;
+        addHalf(piece, Side::Left, {counts[lastDigit], counts[lastDigit + 1], beyond(0), beyond(1)});
+    }
+
+    void addRightHalf(const Piece& piece)
+    {
+        if (piece.digits.parities != 0)
+            return;
+        const int lastDigit = piece.first - kDigit.elements;
+        const auto before = [&](int i) { return toModules(piece.elements[lastDigit + i], piece.modules.firstModule); };
+        const auto firstDigit = std::span(piece.modules.counts).subspan(kCenterGuard.elements);
+        addHalf(piece, Side::Right, {before(0), before(1), firstDigit[0], firstDigit[1]});
+    }
+
+    void addHalf(const Piece& piece, Side side, const std::array<int, 4>& seam)
+    {
+        const Half half{
+            side, piece.digits, seam, piece.end - piece.first, piece.extent(), piece.line.ends, piece.line.angle};
+        for (auto& [text, left, right] : halves_.UPC_newHalf(half, subcodes_)) {
+            // Halves from two lines are a last resort.
+            if (left->line == right->line || !best_) {
+                keepIfNearer(std::move(text), {left->extent.start, right->extent.end},
+                             distanceFromCenter(left->extent) + distanceFromCenter(right->extent));
+            }
+        }
+    }
+
+    float distanceFromCenter(const Segment& extent) const { return distanceF(extent.middle(), center_); }
+
+    void keepIfNearer(Text text, const Segment& extent, float score)
+    {
+        if (best_ && score >= best_->score)
+            return;
+        TQCodeResult code{
+            .type = text.type, .bytes = std::move(text.bytes), .modulesX = modulesOf(text.type), .modulesY = 1};
+        best_ = {{std::move(code), extent}, score};
+    }
+
+    const ONEDCtx& ctx_;
+    const std::uint32_t subcodes_;
+    const std::uint32_t flags_;
+    const TQPointF center_;
+    HalfStore halves_;
+    std::optional<Best> best_;
+    std::optional<AddOn> addOn_;
+    Segment confirmingLine_;
+};
+
+} // namespace
+} // namespace upcean
+
+std::unique_ptr<LineDecoder> UPCCtx_init(const ONEDCtx& ctx)
+{
+    return std::make_unique<upcean::UPCCtx>(ctx);
+}
+
+} // namespace skaldo
