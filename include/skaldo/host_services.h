@@ -77,6 +77,8 @@ public:
 
     /** The application's name, for messages to the user. */
     virtual std::string applicationName() { return "The application"; }
+    /** The application's version, such as "4.2". The file logger asks for it on whichever thread uses the logger. */
+    virtual std::string shortVersionString() { return "unknown"; }
     /**
      * The icons "ic_zoom", "ic_zoom_x1", "ic_zoom_x2", "ic_flash_outline", "ic_flash" and "ic_close". A button whose
      * icon is empty gets a title.

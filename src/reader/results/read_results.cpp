@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <map>
 
 namespace skaldo {
 namespace {
@@ -40,6 +41,31 @@ void readValidation(const QSKXMLElement& validation, QMRReadResult& result)
         result.validated = false;
         result.validationError = validation.childForName("error").value;
     }
+}
+
+/** AIM symbology identifiers by result id. */
+using SymbolIds = std::map<std::string, std::optional<std::string>>;
+
+/** Empty unless the read string is a document about the read. */
+SymbolIds symbolIdsOfReadString(const ComplexResult& parts)
+{
+    const auto readString = std::ranges::find_if(parts.simpleResults, [](const SimpleResult& part) {
+        return part.simpleResultID.resultType == kResultTypeReadString && part.arrived();
+    });
+    if (readString == parts.simpleResults.end())
+        return {};
+    const auto root = QSKXMLParser(std::string(documentText(readString->data).value_or(""))).rootElement();
+    if (!root || root->name != "results")
+        return {};
+
+    SymbolIds ids;
+    for (const auto* result : root->childrenForName("result")) {
+        const auto& resultId = result->childForName("id").value;
+        const auto& symbol = result->childForName("decode").childForName("symbol");
+        if (resultId && !symbol.children.empty())
+            ids.emplace(*resultId, symbol.childForName("id").value);
+    }
+    return ids;
 }
 
 class ReadResultsBuilder {
@@ -114,31 +140,14 @@ private:
         result.parsedJSON = std::move(json).value_or(std::string(kParserFailureDocument));
     }
 
-    /** The AIM symbology identifier of a result, where the read string is a document that names it. */
     std::optional<std::string> symbolIDForResultID(const std::optional<std::string>& resultID)
     {
-        if (!resultID || barcodeInfo().name != "results")
+        if (!resultID)
             return std::nullopt;
-        for (const auto* result : barcodeInfo().childrenForName("result")) {
-            const auto& symbol = result->childForName("decode").childForName("symbol");
-            if (result->childForName("id").value == resultID && !symbol.children.empty())
-                return symbol.childForName("id").value;
-        }
-        return std::nullopt;
-    }
-
-    /** The read string as a document; an empty element if it is none. */
-    const QSKXMLElement& barcodeInfo()
-    {
-        if (barcodeInfoXML_)
-            return *barcodeInfoXML_;
-
-        for (const auto& part : parts_.simpleResults) {
-            const auto* text = std::get_if<std::string>(&part.data);
-            if (text && part.simpleResultID.resultType == kResultTypeReadString)
-                return barcodeInfoXML_.emplace(QSKXMLParser(*text).rootElement().value_or(QSKXMLElement()));
-        }
-        return barcodeInfoXML_.emplace();
+        if (!symbolIds_)
+            symbolIds_ = symbolIdsOfReadString(parts_);
+        const auto found = symbolIds_->find(*resultID);
+        return found == symbolIds_->end() ? std::nullopt : found->second;
     }
 
     /** Empty when the read has no such part. */
@@ -152,7 +161,8 @@ private:
 
     const ComplexResult& parts_;
     const ResultParser parser_;
-    std::optional<QSKXMLElement> barcodeInfoXML_;
+    /** Read when first needed: most result documents carry the GS1 flag themselves. */
+    std::optional<SymbolIds> symbolIds_;
 };
 
 } // namespace

@@ -45,6 +45,9 @@ public:
     /** How many parts outlast a clean-up; by default 0, which is no limit. */
     void setResultCacheLength(std::size_t count);
     void removeAllCacheItems();
+    /** These two have no effect: a complete read is never held back. */
+    void clearCachedResults() {}
+    void emptyResultQueue() {}
 
 private:
     void parseAndStoreResponse(SimpleResultId id, SimpleResult::Data payload);
