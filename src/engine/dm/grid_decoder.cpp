@@ -5,7 +5,6 @@
 #include "engine/dm/blocks.h"
 #include "engine/dm/placement.h"
 #include "engine/dm/search_params.h"
-#include "engine/dm/versions.h"
 
 #include <algorithm>
 
@@ -13,7 +12,7 @@ namespace skaldo::dm {
 namespace {
 
 constexpr int kMaxBorderDamagePercent = 15;
-constexpr std::size_t kMaxTriedGrids = 1000;
+constexpr std::size_t kMaxFailedGrids = 1000;
 
 bool hasSoundBorder(const BitMatrix& grid)
 {
@@ -39,10 +38,27 @@ GridDecoder::GridDecoder(const EngineSettings& settings)
 std::optional<Message> GridDecoder::decodeDMGrid(const BitMatrix& grid)
 {
     const Version* version = findVersion(grid.width(), grid.height());
-    if (!version || (checksBorder_ && !hasSoundBorder(grid)) || DM_hasHash(grid))
+    if (!version || (checksBorder_ && !hasSoundBorder(grid)))
         return std::nullopt;
 
-    const auto data = correctBlocks(readCodewords(extractDataBlock(grid, *version)), *version);
+    const std::uint64_t hash = TQHash64(grid.bytes());
+    if (DM_hasHash(hash))
+        return std::nullopt;
+
+    auto message = decodeModules(grid, *version);
+    if (!message && failedGrids_.size() < kMaxFailedGrids)
+        failedGrids_.push_back(hash);
+    return message;
+}
+
+bool GridDecoder::DM_hasHash(std::uint64_t hash) const
+{
+    return std::ranges::find(failedGrids_, hash) != failedGrids_.end();
+}
+
+std::optional<Message> GridDecoder::decodeModules(const BitMatrix& grid, const Version& version) const
+{
+    const auto data = correctBlocks(readCodewords(extractDataBlock(grid, version)), version);
     if (!data)
         return std::nullopt;
 
@@ -55,16 +71,6 @@ std::optional<Message> GridDecoder::decodeDMGrid(const BitMatrix& grid)
         return std::nullopt;
     message->bytes = message->bytes.substr(*vinStart, kVinLength);
     return message;
-}
-
-bool GridDecoder::DM_hasHash(const BitMatrix& grid)
-{
-    const std::uint64_t hash = TQHash64(grid.bytes());
-    if (std::ranges::find(triedGrids_, hash) != triedGrids_.end())
-        return true;
-    if (triedGrids_.size() < kMaxTriedGrids)
-        triedGrids_.push_back(hash);
-    return false;
 }
 
 } // namespace skaldo::dm

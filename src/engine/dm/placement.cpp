@@ -27,7 +27,7 @@ public:
     explicit CodewordReader(const BitMatrix& mapping)
         : mapping_(mapping), rows_(mapping.height()), columns_(mapping.width()), used_(columns_, rows_)
     {
-        codewords_.reserve(mapping.bytes().size() / kUtah.size());
+        codewords_.reserve(capacity());
     }
 
     std::vector<std::uint8_t> read() &&
@@ -54,10 +54,14 @@ public:
             row += 3;
             column += 1;
         }
+        // In 12 x 48 the walk leaves no place for the last check word, so error correction has to supply it.
+        codewords_.resize(capacity());
         return std::move(codewords_);
     }
 
 private:
+    std::size_t capacity() const { return mapping_.bytes().size() / kUtah.size(); }
+
     const Shape* cornerAt(int row, int column) const
     {
         if (row == rows_ && column == 0)

@@ -11,7 +11,7 @@ namespace skaldo::dm {
 /** The mapping matrix: the data regions of a grid of this size, without their frames. */
 BitMatrix extractDataBlock(const BitMatrix& grid, const Version& version);
 
-/** The codewords of a mapping matrix, in the order of placement of ISO/IEC 16022. */
+/** One codeword for every eight modules of a mapping matrix, in the order of placement of ISO/IEC 16022. */
 std::vector<std::uint8_t> readCodewords(const BitMatrix& mapping);
 
 } // namespace skaldo::dm

@@ -1,0 +1,274 @@
+#include "engine/dm/scan.h"
+
+#include "engine/dm/symbols.h"
+#include "engine/dm/versions.h"
+#include "engine/geometry/perspective.h"
+#include "engine/image/pixel.h"
+#include "support/engine/scan.h"
+
+#include <gmock/gmock.h>
+
+#include <random>
+
+namespace skaldo::test {
+namespace {
+
+using namespace std::string_literals;
+using testing::UnorderedElementsAre;
+
+constexpr TQCodeMask kDataMatrix = kCodeMaskDataMatrix;
+
+std::optional<TQResult> read(const GrayImage& picture)
+{
+    return scan(picture, kDataMatrix);
+}
+
+GrayImage picture(std::string_view data, const RenderOptions& options = {})
+{
+    return render(BARCODE_DATAMATRIX, data, options);
+}
+
+/** Each dark module as a square dot in the middle of its place. */
+GrayImage dotted(const BitMatrix& modules, int pitch, int dot)
+{
+    constexpr int kMargin = 60;
+
+    GrayImage page(modules.width() * pitch + 2 * kMargin, modules.height() * pitch + 2 * kMargin, kWhite);
+    for (int y = 0; y < modules.height(); ++y) {
+        for (int x = 0; x < modules.width(); ++x) {
+            if (modules.get(x, y))
+                paste(page, GrayImage(dot, dot, kBlack), {kMargin + x * pitch, kMargin + y * pitch});
+        }
+    }
+    return page;
+}
+
+/** The picture with its corners moved to the given ones, in a frame of its own size. */
+GrayImage warped(const GrayImage& source, const Quad& corners)
+{
+    const auto size = toPointF({source.width(), source.height()});
+    const auto toSource = quadrilateralToQuadrilateral(corners, cornersOf({0, 0, size.x, size.y}));
+    GrayImage page(source.width(), source.height());
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x)
+            page(x, y) = static_cast<std::uint8_t>(G_getPixel_f(source, toSource(toPointF({x, y}))));
+    }
+    return page;
+}
+
+TEST(DataMatrix, ReadsEverySizeAndTellsItsModules)
+{
+    for (const int size : encoderSizes()) {
+        const BitMatrix empty = dataMatrix("1", size);
+        SCOPED_TRACE(testing::Message() << empty.height() << " x " << empty.width());
+        const std::string digits = randomDigits(2 * dm::findVersion(empty.width(), empty.height())->dataCodewords);
+
+        const auto result = read(draw(dataMatrix(digits, size), {.moduleSize = 5, .quarterTurns = size % 4}));
+        ASSERT_THAT(result, IsRead(digits, kTypeDataMatrix));
+        EXPECT_EQ(result->modulesCountX, empty.width());
+        EXPECT_EQ(result->modulesCountY, empty.height());
+        EXPECT_NEAR(result->moduleSizeX, 5, 0.2);
+        EXPECT_NEAR(result->moduleSizeY, 5, 0.2);
+    }
+}
+
+TEST(DataMatrix, ReadsWhateverEncodationTheEncoderChooses)
+{
+    std::string allBytes;
+    for (int i = 0; i < 600; ++i)
+        allBytes += static_cast<char>(i < 300 ? 255 - i % 128 : i);
+
+    for (const std::string& data :
+         {"CAPITALS AND 1 DIGIT GO INTO C40"s, "small letters go into Text, mostly"s, "X12*SEGMENT>ONE*TWO>3*4>5*6\r*>"s,
+          "E.D.I.F.A.C.T.+:?'E.D.I.F.A.C.T.+:?'"s, "[)>\x1e"s + "06\x1dP12\x1e\x04", allBytes})
+        EXPECT_THAT(read(picture(data)), IsRead(data, Gs1::No));
+}
+
+TEST(DataMatrix, ReadsGs1DataWithItsSeparators)
+{
+    EXPECT_THAT(read(picture("[10]AB[21]X", {.gs1 = true})), IsRead("10AB\x1d"s + "21X", Gs1::Yes));
+}
+
+TEST(DataMatrix, ReadsOneOfAStructuredAppendWithoutItsHeader)
+{
+    const auto secondOfThree = [](zint_symbol& symbol) { symbol.structapp = {2, 3, "17023"}; };
+    EXPECT_THAT(read(picture("middle", {.configure = secondOfThree})), IsRead("middle"));
+}
+
+TEST(DataMatrix, ReadsTiltedBlurredAndNoisySymbolsAtEveryLevel)
+{
+    for (int level = 1; level <= 5; ++level) {
+        TQB_setLevel(level);
+        for (const float tilt : {4.0f, 30.0f, 45.0f, 160.0f, 260.0f}) {
+            const RenderOptions look{.option2 = kSize24x24, .moduleSize = 6, .tilt = tilt, .blur = 1, .noise = 6};
+            EXPECT_THAT(read(picture("tilted", look)), IsRead("tilted")) << "level " << level << ", " << tilt;
+        }
+    }
+}
+
+TEST(DataMatrix, ReadsInPerspective)
+{
+    const GrayImage flat = picture("perspective", {.option2 = kSize24x24, .moduleSize = 8, .blur = 0.7f});
+    EXPECT_THAT(read(warped(flat, {{{40, 10}, {280, 30}, {310, 290}, {0, 310}}})), IsRead("perspective"));
+}
+
+TEST(DataMatrix, ReadsALargeSymbolWithARoughEdge)
+{
+    GrayImage page = draw(dataMatrix("rough", kSize24x24), {.moduleSize = 30});
+    const RectI ink = inkBounds(page);
+    paste(page, GrayImage(10, 100, kBlack), {ink.left - 10, ink.top + 300});
+    paste(page, GrayImage(100, 10, kBlack), {ink.left + 300, ink.bottom()});
+    TQB_setLevel(3);
+    EXPECT_THAT(read(page), IsRead("rough"));
+}
+
+TEST(DataMatrix, ReadsMirroredSymbols)
+{
+    EXPECT_THAT(read(picture("mirror", {.option2 = kSize16x16, .mirrored = true})), IsRead("mirror"));
+
+    const auto oblong = read(picture("mirror", {.option2 = kSize12x36, .moduleSize = 6, .mirrored = true}));
+    ASSERT_THAT(oblong, IsRead("mirror"));
+    EXPECT_EQ(oblong->modulesCountX, 36);
+    EXPECT_NEAR(oblong->moduleSizeX, 6, 0.2);
+}
+
+TEST(DataMatrix, ReadsThePolaritiesOfTheColorMode)
+{
+    const GrayImage dark = picture("dark", {.moduleSize = 6});
+    const GrayImage light = picture("light", {.moduleSize = 6, .inverted = true});
+    EXPECT_THAT(read(light), IsRead("light"));
+
+    TQB_setParam(kDataMatrix, kParamColorMode, kColorModeDarkOnLight);
+    EXPECT_THAT(read(dark), IsRead("dark"));
+    EXPECT_THAT(read(light), IsNotRead());
+
+    TQB_setParam(kDataMatrix, kParamColorMode, kColorModeLightOnDark);
+    EXPECT_THAT(read(dark), IsNotRead());
+    EXPECT_THAT(read(light), IsRead("light"));
+}
+
+TEST(DataMatrix, ReadsThroughAStainAndAGapInAClockTrack)
+{
+    BitMatrix modules = dataMatrix("damaged", kSize24x24);
+    modules.set(9, 0);
+    for (int i = 0; i < 25; ++i)
+        modules.set(8 + i % 5, 10 + i / 5);
+    EXPECT_THAT(read(draw(modules, {.moduleSize = 6})), IsRead("damaged"));
+}
+
+TEST(DataMatrix, ReadsDottedSymbolsOnlyWhenThorough)
+{
+    const BitMatrix modules = dataMatrix("dots", kSize16x16);
+    const GrayImage close = dotted(modules, 8, 6);
+    const GrayImage apart = dotted(modules, 12, 7);
+    EXPECT_THAT(read(close), IsNotRead());
+
+    TQB_setFlags(kDataMatrix, kDataMatrixFlagThorough);
+    EXPECT_THAT(read(close), IsRead("dots"));
+    EXPECT_THAT(read(apart), IsRead("dots"));
+}
+
+TEST(DataMatrix, OutlinesASymbolFoundInAReducedImageAtFullSize)
+{
+    const GrayImage coarse = dotted(dataMatrix("coarse", kSize16x16), 40, 22);
+    TQB_setFlags(kDataMatrix, kDataMatrixFlagThorough);
+    EXPECT_THAT(read(coarse), IsNotRead());
+
+    TQB_setLevel(3);
+    const auto result = read(coarse);
+    EXPECT_THAT(result, IsRead("coarse"));
+    EXPECT_THAT(result, IsOutlinedAt(inkBounds(coarse), 10));
+}
+
+TEST(DataMatrix, SearchesItsRectangleAndOutlinesInTheWholeImage)
+{
+    GrayImage page(1000, 500, kWhite);
+    paste(page, picture("inside", {.moduleSize = 6, .margin = 0}), {700, 300});
+    const RectI ink = inkBounds(page);
+    paste(page, picture("outside", {.moduleSize = 6, .margin = 0}), {420, 200});
+
+    TQB_setScanningRect(kDataMatrix, 62, 45, 38, 55);
+    const auto result = read(page);
+    ASSERT_THAT(result, IsRead("inside"));
+    EXPECT_THAT(result, IsOutlinedAt(ink, 2));
+    EXPECT_NEAR(result->locationPoints->p1().x, ink.left, 2);
+    EXPECT_NEAR(result->locationPoints->p1().y, ink.top, 2);
+}
+
+TEST(DataMatrix, SearchesOnPastASymbolThatMissesTheTarget)
+{
+    GrayImage page(900, 300, kWhite);
+    const GrayImage label = picture("same", {.moduleSize = 8, .margin = 0});
+    paste(page, label, {700, 100});
+    const RectI ink = inkBounds(page);
+    paste(page, label, {400, 100});
+
+    TQB_setTargetRect(75, 0, 25, 100);
+    EXPECT_THAT(read(page), IsOutlinedAt(ink, 2));
+}
+
+TEST(DataMatrix, ReadsSeveralSymbolsEachOnce)
+{
+    const GrayImage twin = picture("twin", {.moduleSize = 8});
+    const GrayImage page = oneAboveTheOther(sideBySide(twin, picture("1", {.moduleSize = 8, .tilt = 20})),
+                                            sideBySide(sideBySide(twin, twin), twin));
+    for (const int flags : {0, int{kDataMatrixFlagThorough}}) {
+        TQB_setFlags(kDataMatrix, flags);
+        for (const int level : {2, 4}) {
+            TQB_setLevel(level);
+            EXPECT_THAT(bytesOf(scanAll(page, kDataMatrix)), UnorderedElementsAre("twin", "twin", "twin", "twin", "1"));
+        }
+    }
+}
+
+TEST(DataMatrix, PutsTheIdentifierInFrontAsAsked)
+{
+    const GrayImage plain = picture("A", {.moduleSize = 8});
+    const GrayImage withEci = picture("A", {.configure = [](zint_symbol& symbol) { symbol.eci = 26; }, .moduleSize = 8});
+
+    TQB_setParam(kDataMatrix, kParamResultPrefix, kResultPrefixAlways);
+    EXPECT_THAT(read(plain), IsRead("]d1A"));
+    EXPECT_THAT(read(withEci), IsRead("]d4A"));
+
+    TQB_setParam(kDataMatrix, kParamResultPrefix, kResultPrefixWithEci);
+    EXPECT_THAT(read(withEci), IsRead("A"));
+    TQB_setParam(kDataMatrix, kParamEciInResult, 1);
+    EXPECT_THAT(read(withEci), IsRead("]d4\\000026A"));
+    EXPECT_THAT(read(plain), IsRead("A"));
+}
+
+TEST(DataMatrix, ReadsOnlyVehicleNumbersWhenToldTo)
+{
+    TQB_setFlags(kDataMatrix, kDataMatrixFlagVinOnly);
+    EXPECT_THAT(read(picture("I1M8GDM9AXKP042788")), IsRead("1M8GDM9AXKP042788"));
+    EXPECT_THAT(read(picture("I1M8GDM9A1KP042788")), IsNotRead());
+}
+
+TEST(DataMatrix, DecodesAnImageOtherThanTheScansOwn)
+{
+    TQDECCtx ctx({}, GrayImage(10, 10, kWhite));
+    EXPECT_EQ(decodeDM(ctx.image, ctx), std::nullopt);
+    EXPECT_EQ(decodeDM(picture("direct", {.moduleSize = 6}), ctx), "direct");
+}
+
+TEST(DataMatrix, ReadsNothingFromLookalikesAndCutSymbols)
+{
+    std::minstd_rand random;
+    TQB_setLevel(3);
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        BitMatrix modules = dataMatrix("1", 1 + round % 9);
+        for (int y = 1; y < modules.height() - 1; ++y) {
+            for (int x = 1; x < modules.width() - 1; ++x)
+                modules.set(x, y, random() % 2 == 0);
+        }
+        const GrayImage whole = draw(modules, {.margin = round, .tilt = 17.0f * round, .inverted = round % 3 == 0});
+        const int cut = static_cast<int>(random() % 20);
+        TQB_setFlags(kDataMatrix, round % 2 * kDataMatrixFlagThorough);
+        EXPECT_THAT(read(whole), IsNotRead());
+        EXPECT_THAT(read(GrayImage(whole.view().cropped({cut, cut, whole.width(), whole.height()}))), IsNotRead());
+    }
+}
+
+} // namespace
+} // namespace skaldo::test
