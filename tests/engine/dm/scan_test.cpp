@@ -1,5 +1,6 @@
 #include "engine/dm/scan.h"
 
+#include "engine/dm/corners.h"
 #include "engine/dm/symbols.h"
 #include "engine/dm/versions.h"
 #include "engine/geometry/perspective.h"
@@ -78,9 +79,9 @@ TEST(DataMatrix, ReadsWhateverEncodationTheEncoderChooses)
     for (int i = 0; i < 600; ++i)
         allBytes += static_cast<char>(i < 300 ? 255 - i % 128 : i);
 
-    for (const std::string& data :
-         {"CAPITALS AND 1 DIGIT GO INTO C40"s, "small letters go into Text, mostly"s, "X12*SEGMENT>ONE*TWO>3*4>5*6\r*>"s,
-          "E.D.I.F.A.C.T.+:?'E.D.I.F.A.C.T.+:?'"s, "[)>\x1e"s + "06\x1dP12\x1e\x04", allBytes})
+    for (const std::string& data : {"CAPITALS AND 1 DIGIT GO INTO C40"s, "small letters go into Text, mostly"s,
+                                    "X12*SEGMENT>ONE*TWO>3*4>5*6\r*>"s, "E.D.I.F.A.C.T.+:?'E.D.I.F.A.C.T.+:?'"s,
+                                    "[)>\x1e"s + "06\x1dP12\x1e\x04", allBytes})
         EXPECT_THAT(read(picture(data)), IsRead(data, Gs1::No));
 }
 
@@ -168,6 +169,20 @@ TEST(DataMatrix, ReadsDottedSymbolsOnlyWhenThorough)
     EXPECT_THAT(read(apart), IsRead("dots"));
 }
 
+TEST(DataMatrix, TellsADottedFinderFromTheClockTracks)
+{
+    const GrayImage page = dotted(dataMatrix("dots", kSize16x16), 8, 6);
+    const dm::BinaryView view(page, 127, dm::Polarity::DarkOnLight);
+    const Quad extremeDots{{{185, 185}, {60, 185}, {60, 60}, {185, 68}}};
+    EXPECT_FALSE(dm::correctCorners(view, extremeDots, false));
+
+    const auto outline = dm::correctCorners(view, extremeDots, true);
+    ASSERT_TRUE(outline);
+    EXPECT_TRUE(outline->dotted);
+    EXPECT_LT(distanceF(outline->corners[dm::kFinderCorner], {60, 185}), 2);
+    EXPECT_LT(distanceF(outline->corners[dm::kClockCorner], {185, 60}), 2);
+}
+
 TEST(DataMatrix, OutlinesASymbolFoundInAReducedImageAtFullSize)
 {
     const GrayImage coarse = dotted(dataMatrix("coarse", kSize16x16), 40, 22);
@@ -224,7 +239,8 @@ TEST(DataMatrix, ReadsSeveralSymbolsEachOnce)
 TEST(DataMatrix, PutsTheIdentifierInFrontAsAsked)
 {
     const GrayImage plain = picture("A", {.moduleSize = 8});
-    const GrayImage withEci = picture("A", {.configure = [](zint_symbol& symbol) { symbol.eci = 26; }, .moduleSize = 8});
+    const GrayImage withEci =
+        picture("A", {.configure = [](zint_symbol& symbol) { symbol.eci = 26; }, .moduleSize = 8});
 
     TQB_setParam(kDataMatrix, kParamResultPrefix, kResultPrefixAlways);
     EXPECT_THAT(read(plain), IsRead("]d1A"));

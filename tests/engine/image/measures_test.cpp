@@ -109,6 +109,19 @@ TEST(Sobel, CellsSumTheGradientsByDirection)
     }
 }
 
+TEST(Sobel, CellsMadeOnDemandAreThoseOfTheWholeImage)
+{
+    const GrayImage image = noise(77, 36);
+    const TQSobelImage whole = TQ_Sobel(image, image.bounds(), 12);
+    SobelCells cells(image, 12);
+    ASSERT_EQ(cells.cellsX(), whole.cellsX());
+    ASSERT_EQ(cells.cellsY(), whole.cellsY());
+    for (const int y : {1, 2, 0, 1}) {
+        for (int x = 0; x < cells.cellsX(); ++x)
+            EXPECT_EQ(cells.row(y)[x].smoothedHistogram, whole.cells(x, y).smoothedHistogram) << x << ", " << y;
+    }
+}
+
 TEST(Sobel, BinsAreCentredOnMultiplesOfFiveDegrees)
 {
     TQSobelImage sobel{picture({{178, 2}, {3, 177}}), {2, 2, 1}};
