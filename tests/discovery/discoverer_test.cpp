@@ -1,6 +1,9 @@
 #include "discovery/fakes.h"
 #include "platform/net/ipv4.h"
 #include "support/platform/captured_log.h"
+#include "support/reader/loopback_port.h"
+
+#include <skaldo/session.h>
 
 #include <fmt/core.h>
 #include <gmock/gmock.h>
@@ -187,6 +190,31 @@ TEST_F(Discoverer, OpensOnceUntilClosedAndThenCountsDatagramsAnew)
     const auto notOpen = "QuilNamer is not open";
     EXPECT_THAT(log.messages(), ElementsAre(started, "Send success: 100", "Send success: 101", notOpen,
                                             HasSubstr("bindToPort failed: "), notOpen, started, "Send success: 100"));
+}
+
+TEST_F(Discoverer, FindsWhatASessionNeedsToConnect)
+{
+    const auto reader = std::make_shared<ScriptedReader>();
+    reader->answer("GET DEVICE.TYPE", 0, "SK-21");
+    const LoopbackPort telnet(reader);
+    auto hello = announcement(2);
+    hello.ipAddress = LoopbackPort::kHost;
+    hello.skccTelnetPort = telnet.port();
+
+    ASSERT_TRUE(
+        discoverer->startDeviceQueryWithDeviceTypeFilter(QNMQuilNamerDeviceTypeHelper::fromSkaldoDeviceType("SK-21")));
+    ASSERT_EQ(subnet.receivePacket().command(), QNMCommand::Identify);
+    answer(hello);
+    ASSERT_TRUE(runUntil([&] { return !reports->devices.empty(); }));
+
+    const auto& device = reports->devices.front();
+    const auto session = QSKSkaldoSystem::skaldoSystemWithHostname(device.ipAddress, device.port, {});
+    ASSERT_TRUE(session->connect());
+    ASSERT_TRUE(runUntil([&] { return session->isConnected(); }));
+    std::optional<std::string> model;
+    session->sendCommand("GET DEVICE.TYPE", [&](const QSKResponse& response) { model = response.payload; });
+    ASSERT_TRUE(runUntil([&] { return model.has_value(); }));
+    EXPECT_EQ(model, "SK-21");
 }
 
 TEST_F(Discoverer, MayBeReleasedByItsDelegate)
