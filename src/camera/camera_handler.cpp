@@ -247,7 +247,8 @@ void TQCameraHandler::toggleZoom()
 
 void TQCameraHandler::turnFlash(bool on)
 {
-    if (controls_.isTorchSelected() == on)
+    // In the aimer's mode, a torch that the button did not light is sending a command.
+    if (usesAimer() && controls_.isTorchSelected() == on)
         return;
     controls_.setTorchSelected(on);
     if (const auto device = getCaptureDevice())
