@@ -86,7 +86,10 @@ protected:
         handler->params().decoderROI = {0, 0, 100, 100};
     }
 
-    static GrayImage symbol(std::string_view text) { return render(BARCODE_QRCODE, text, {.moduleSize = 6, .margin = 0}); }
+    static GrayImage symbol(std::string_view text)
+    {
+        return render(BARCODE_QRCODE, text, {.moduleSize = 6, .margin = 0});
+    }
 
     /** Starts, and waits until the buttons take taps. */
     void start(std::shared_ptr<View> view = nullptr)

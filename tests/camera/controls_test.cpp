@@ -16,7 +16,8 @@ protected:
     const ControlSet& controls() const { return handler->controls().current(); }
 
     int closeCount = 0;
-    Subscription closes = NotificationCenter::shared().observe(kCloseButtonNotification, [this](auto&) { ++closeCount; });
+    Subscription closes =
+        NotificationCenter::shared().observe(kCloseButtonNotification, [this](auto&) { ++closeCount; });
 };
 
 TEST_F(Controls, TapsOnTheScreenZoomLightAndClose)

@@ -36,7 +36,10 @@ protected:
         drainMainQueue();
     }
 
-    bool lastFrameShowsASymbol() const { return !boundsWhere(handler->getLastFrame().frame, &Rgb::isDark).size().empty(); }
+    bool lastFrameShowsASymbol() const
+    {
+        return !boundsWhere(handler->getLastFrame().frame, &Rgb::isDark).size().empty();
+    }
 };
 
 TEST_F(FramePipeline, DecodesOnlyWhileScanningAndTakesTheStrideAsWidth)

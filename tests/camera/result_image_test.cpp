@@ -12,8 +12,12 @@ Image codeImage(const std::optional<ViewRect>& code, bool crop)
 {
     std::optional<TQLocation> location;
     if (code)
-        location = {{{{code->x, code->y}, {code->right(), code->y}, {code->right(), code->bottom()}, {code->x, code->bottom()}}}};
-    return TQImageGetter::TQBgetBarcodeImageFromBuffer(std::vector<std::uint8_t>(640 * 480, 255), 640, 480, location, crop);
+        location = {{{{code->x, code->y},
+                      {code->right(), code->y},
+                      {code->right(), code->bottom()},
+                      {code->x, code->bottom()}}}};
+    return TQImageGetter::TQBgetBarcodeImageFromBuffer(std::vector<std::uint8_t>(640 * 480, 255), 640, 480, location,
+                                                       crop);
 }
 
 TEST(CodeImage, IsOutlinedAndTurnedForTheScreen)

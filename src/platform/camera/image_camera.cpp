@@ -19,6 +19,8 @@ constexpr int kMinBlocks = 40;
 constexpr int kMaxBlocks = 120;
 // The share of each side that a picture may fill. The rest keeps it inside the usual region of interest.
 constexpr double kPictureShare = 0.9;
+// Of the lightness along the edge. Three quarters of the edge of a tightly cropped matrix symbol are ink.
+constexpr int kMarginPercentile = 90;
 constexpr std::uintmax_t kMaxFileSize = std::uintmax_t{1} << 29;
 
 constexpr int kPixelSize = bytesPerPixel(PixelFormat::Bgra32);
@@ -49,7 +51,6 @@ Pixel pixelOnPaper(const Image& image, int x, int y)
     return pixel;
 }
 
-/** One of the lighter colours along the edge, so that bars which touch the edge do not darken the margin. */
 Pixel edgeColor(const Image& image)
 {
     std::vector<Pixel> edge;
@@ -58,10 +59,9 @@ Pixel edgeColor(const Image& image)
     for (int y = 0; y < image.height(); ++y)
         edge.insert(edge.end(), {pixelOnPaper(image, 0, y), pixelOnPaper(image, image.width() - 1, y)});
 
-    const auto upperQuartile = edge.begin() + std::ssize(edge) * 3 / 4;
-    std::ranges::nth_element(edge, upperQuartile, {},
-                             [](const Pixel& pixel) { return pixel[0] + pixel[1] + pixel[2]; });
-    return *upperQuartile;
+    const auto light = edge.begin() + std::ssize(edge) * kMarginPercentile / 100;
+    std::ranges::nth_element(edge, light, {}, [](const Pixel& pixel) { return pixel[0] + pixel[1] + pixel[2]; });
+    return *light;
 }
 
 Yuv420Picture framed(const Image& original, const CameraFormat& format)
