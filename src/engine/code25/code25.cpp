@@ -2,6 +2,7 @@
 
 #include "engine/code25/text.h"
 #include "engine/code25/variants.h"
+#include "engine/oned/line_reader.h"
 
 namespace skaldo {
 namespace code25 {
@@ -9,14 +10,47 @@ namespace {
 
 class CODE25Ctx final : public LineDecoder {
 public:
-    explicit CODE25Ctx(const EngineSettings& settings) : settings_(settings) {}
+    explicit CODE25Ctx(const ONEDCtx& ctx) : settings_(ctx.settings), reader_(ctx) {}
 
     std::optional<ONEDLineResult> findCandidate(const ScanLine& line) override
     {
-        return firstOf<Interleaved, Standard, Inverted, Matrix, Coop>(line.elements);
+        auto read = readAnyVariant(line.elements);
+        if (!read || line.confirming || read->code.bytes == trusted_)
+            return read;
+        if (!readsAlongside(*read))
+            return std::nullopt;
+        trusted_ = read->code.bytes;
+        return read;
     }
 
 private:
+    /**
+     * Data often looks like a start or a stop, so a slanting line that leaves the bars early reads a shorter symbol.
+     * A parallel line leaves them elsewhere.
+     */
+    bool readsAlongside(const ONEDLineResult& read)
+    {
+        // In narrow elements.
+        constexpr float kDistance = 2.5f;
+        constexpr float kMargin = 15;
+
+        const TQPointF narrow = normalized(read.extent.end - read.extent.start) * read.code.moduleSizeX;
+        const auto readsTheSame = [&](const ScanLine& line) {
+            const auto other = readAnyVariant(line.elements);
+            return other && other->code.bytes == read.code.bytes;
+        };
+        return std::ranges::any_of(std::array{kDistance, -kDistance}, [&](float distance) {
+            const TQPointF shift = perpendicular(narrow) * distance;
+            const Segment ends{read.extent.start + shift - narrow * kMargin, read.extent.end + shift + narrow * kMargin};
+            return reader_.ONED_scanLine({.ends = ends}, readsTheSame);
+        });
+    }
+
+    std::optional<ONEDLineResult> readAnyVariant(const Elements& elements) const
+    {
+        return firstOf<Interleaved, Standard, Inverted, Matrix, Coop>(elements);
+    }
+
     template <typename... Variants>
     std::optional<ONEDLineResult> firstOf(const Elements& elements) const
     {
@@ -66,6 +100,8 @@ private:
     }
 
     const EngineSettings& settings_;
+    LineReader reader_;
+    std::string trusted_;
 };
 
 } // namespace
@@ -73,7 +109,7 @@ private:
 
 std::unique_ptr<LineDecoder> CODE25Ctx_init(const ONEDCtx& ctx)
 {
-    return std::make_unique<code25::CODE25Ctx>(ctx.settings);
+    return std::make_unique<code25::CODE25Ctx>(ctx);
 }
 
 } // namespace skaldo

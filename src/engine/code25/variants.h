@@ -17,6 +17,16 @@ constexpr bool isQuiet(int quietZone, float factor, float width)
     return static_cast<float>(quietZone) >= factor * width;
 }
 
+/** The limits alone would also let elements of one width pass, as the start of Interleaved 2 of 5 has them. */
+template <std::size_t N>
+constexpr bool fitsFrame(const std::array<int, N>& widths, const std::array<int, N>& modules)
+{
+    if (!fitsPattern(widths, modules, kFrameLimits))
+        return false;
+    const TwoWidths split(widths, midRange(widths));
+    return split.pattern == TwoWidths(modules, 1).pattern && split.wideMean >= kFrameWideToNarrow.low * split.narrowMean;
+}
+
 /** Also the frame of ITF-14 and IATA 2 of 5. */
 struct Interleaved {
     static constexpr std::uint32_t kSubcodes = kSubcodeCode25Interleaved | kSubcodeCode25Itf14 | kSubcodeCode25Iata;
@@ -108,12 +118,12 @@ struct Matrix {
 
     static bool isStart(const Elements& e, int at)
     {
-        return isQuiet(e[at - 1], kQuietZone / 2, e[at]) && fitsPattern(e.take<5>(at), kModules, kFrameLimits);
+        return isQuiet(e[at - 1], kQuietZone / 2, e[at]) && fitsFrame(e.take<5>(at), kModules);
     }
 
     static bool isStop(const Elements& e, int at, int /*start*/)
     {
-        return isQuiet(e[at + 5], kQuietZone, e[at + 4]) && fitsPattern(e.take<5>(at), kModules, kFrameLimits);
+        return isQuiet(e[at + 5], kQuietZone, e[at + 4]) && fitsFrame(e.take<5>(at), kModules);
     }
 };
 
@@ -127,12 +137,12 @@ struct Coop {
 
     static bool isStart(const Elements& e, int at)
     {
-        return isQuiet(e[at - 1], kQuietZone, e[at]) && fitsPattern(e.take<3>(at), {2, 1, 2}, kFrameLimits);
+        return isQuiet(e[at - 1], kQuietZone, e[at]) && fitsFrame(e.take<3>(at), {2, 1, 2});
     }
 
     static bool isStop(const Elements& e, int at, int /*start*/)
     {
-        return isQuiet(e[at + 3], kQuietZone, e[at + 2]) && fitsPattern(e.take<3>(at), {1, 2, 2}, kFrameLimits);
+        return isQuiet(e[at + 3], kQuietZone, e[at + 2]) && fitsFrame(e.take<3>(at), {1, 2, 2});
     }
 };
 

@@ -13,6 +13,7 @@ constexpr int kMinGap = 7;
 constexpr float kQuietZone = 4;
 
 constexpr float kMaxModuleChange = 1 / 0.6f;
+constexpr std::size_t kMaxEntries = 20;
 
 std::optional<ModuleProfile> measureAddOn(const Elements& elements, int first, const Layout& layout, float module)
 {
@@ -28,6 +29,13 @@ Quad outlineOf(const Segment& extent, const ScanArea& area)
     Quad outline = flatOutline(extent);
     ONED_fixLocation(outline, area);
     return outline;
+}
+
+bool UPC_checkAddonMatch(const Quad& symbol, const Quad& addOn)
+{
+    const TQPointF symbolStart = midpoint(symbol[0], symbol[3]);
+    const TQPointF symbolEnd = midpoint(symbol[1], symbol[2]);
+    return distanceF(midpoint(addOn[0], addOn[3]), symbolEnd) <= distanceF(symbolStart, symbolEnd) / 3;
 }
 
 } // namespace
@@ -52,18 +60,31 @@ std::optional<AddOn> readAddOn(const Elements& elements, int gap, float module, 
     return std::nullopt;
 }
 
-std::optional<Quad> UPC_checkAddonMatch(const Segment& symbol, const Segment& addOn, const ScanArea& area)
+void AddOnStore::add(AddOn addOn)
 {
-    const Quad symbolOutline = outlineOf(symbol, area);
-    const Quad addOnOutline = outlineOf(addOn, area);
-    const TQPointF symbolStart = midpoint(symbolOutline[0], symbolOutline[3]);
-    const TQPointF symbolEnd = midpoint(symbolOutline[1], symbolOutline[2]);
-    const TQPointF addOnStart = midpoint(addOnOutline[0], addOnOutline[3]);
+    const auto known = std::ranges::find(entries_, addOn.digits, [](const Entry& entry) { return entry.addOn.digits; });
+    if (known != entries_.end())
+        *known = {std::move(addOn), known->votes + 1};
+    else if (entries_.size() < kMaxEntries)
+        entries_.push_back({std::move(addOn), 1});
+    std::ranges::sort(entries_, std::greater{}, [](const Entry& entry) { return std::pair(entry.addOn.digits.size(), entry.votes); });
+}
 
-    // So close to the end, it is also nearer to it than to the start.
-    if (distanceF(addOnStart, symbolEnd) > distanceF(symbolStart, symbolEnd) / 3)
+bool AddOnStore::hasFiveDigits() const
+{
+    return !entries_.empty() && entries_.front().addOn.digits.size() == 5;
+}
+
+std::optional<OutlinedAddOn> AddOnStore::behind(const Segment& symbol, const ScanArea& area) const
+{
+    if (entries_.empty())
         return std::nullopt;
-    return addOnOutline;
+    const Quad symbolOutline = outlineOf(symbol, area);
+    for (const Entry& entry : entries_) {
+        if (const Quad outline = outlineOf(entry.addOn.extent, area); UPC_checkAddonMatch(symbolOutline, outline))
+            return OutlinedAddOn{entry.addOn.digits, outline};
+    }
+    return std::nullopt;
 }
 
 } // namespace skaldo::upcean

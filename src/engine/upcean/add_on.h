@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace skaldo::upcean {
 
@@ -12,14 +13,37 @@ namespace skaldo::upcean {
 struct AddOn {
     std::string digits;
     Segment extent;
-
-    bool hasFiveDigits() const { return digits.size() == 5; }
 };
 
 /** The add-on behind the element `gap`, which follows a symbol with modules of this width. */
 std::optional<AddOn> readAddOn(const Elements& elements, int gap, float module, std::span<const float> deformations);
 
-/** The add-on's outline, if it lies right behind the symbol. The two may have been read along different lines. */
-std::optional<Quad> UPC_checkAddonMatch(const Segment& symbol, const Segment& addOn, const ScanArea& area);
+struct OutlinedAddOn {
+    std::string digits;
+    Quad outline;
+};
+
+/** The add-ons of a scan. They are lower than their symbols, so other lines may have read them. */
+class AddOnStore {
+public:
+    void add(AddOn addOn);
+
+    bool hasFiveDigits() const;
+
+    /**
+     * The add-on right behind a symbol. Two digits may be what a line saw of five, so five come first; and as their
+     * check is weak, then the digits that were read most often.
+     */
+    std::optional<OutlinedAddOn> behind(const Segment& symbol, const ScanArea& area) const;
+
+private:
+    struct Entry {
+        AddOn addOn;
+        int votes;
+    };
+
+    /** The most trusted first. */
+    std::vector<Entry> entries_;
+};
 
 } // namespace skaldo::upcean

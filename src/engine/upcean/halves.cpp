@@ -5,13 +5,12 @@
 namespace skaldo::upcean {
 namespace {
 
-constexpr float kMaxAngleDifference = 90; // degrees
-
 bool belongTogether(const Half& left, const Half& right)
 {
-    const auto maxDistance = static_cast<float>(left.elements + right.elements); // pixels
-    return left.elements == right.elements && left.seam == right.seam &&
-           std::abs(left.angle - right.angle) <= kMaxAngleDifference &&
+    // The centre guard lies between the two points, and in a large symbol is many pixels wide.
+    const float maxDistance = std::max(static_cast<float>(left.elements + right.elements), left.extent.length() / 4);
+    const bool readOneWay = dot(left.extent.end - left.extent.start, right.extent.end - right.extent.start) >= 0;
+    return left.elements == right.elements && left.seam == right.seam && readOneWay &&
            distanceF(left.extent.end, right.extent.start) <= maxDistance;
 }
 

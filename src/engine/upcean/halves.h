@@ -21,7 +21,6 @@ struct Half {
     int elements;
     Segment extent;
     Segment line;
-    float angle;
 };
 
 /** A symbol made of two halves. */

@@ -67,18 +67,18 @@ public:
         return line.confirming && best_ ? std::optional(best_->read) : std::nullopt;
     }
 
-    bool isSatisfied() const override { return best_ && addOn_ && addOn_->hasFiveDigits(); }
+    bool isSatisfied() const override { return best_ && addOns_.hasFiveDigits(); }
 
     std::optional<ONEDLineResult> savedRead() override
     {
         if (!best_)
             return std::nullopt;
         ONEDLineResult read = best_->read;
-        if (const auto outline = addOn_ ? UPC_checkAddonMatch(read.extent, addOn_->extent, ctx_.area) : std::nullopt) {
-            read.code.bytes += addOn_->digits;
+        if (const auto addOn = addOns_.behind(read.extent, ctx_.area)) {
+            read.code.bytes += addOn->digits;
             // The symbol's own outline leaves it out, and the next pass is not to take it for another symbol's.
             if (ctx_.settings.g_enableMulti)
-                TQB_fillRect(ctx_.engine.image, kBlack, *outline);
+                TQB_fillRect(ctx_.engine.image, kBlack, addOn->outline);
         }
         return read;
     }
@@ -131,15 +131,10 @@ private:
             if (auto digits = modules ? readDigits(layout, modules->counts) : std::nullopt)
                 (this->*add)({line, elements, at, end, *modules, std::move(*digits)});
         }
-        if ((&layout == &kUpcE || &layout == &kEan13Right) && !(flags_ & kEanUpcFlagNoAddOn))
-            keepAddOn(readAddOn(elements, end, profile->meanModule(), ctx_.params.deformations));
-    }
-
-    /** Two digits may be what a line saw of five. */
-    void keepAddOn(std::optional<AddOn> addOn)
-    {
-        if (addOn && (addOn->hasFiveDigits() || !addOn_ || !addOn_->hasFiveDigits()))
-            addOn_ = std::move(addOn);
+        if ((&layout != &kUpcE && &layout != &kEan13Right) || (flags_ & kEanUpcFlagNoAddOn))
+            return;
+        if (auto addOn = readAddOn(elements, end, profile->meanModule(), ctx_.params.deformations))
+            addOns_.add(std::move(*addOn));
     }
 
     void addUpcE(const Piece& piece)
@@ -173,7 +168,7 @@ private:
     void addHalf(const Piece& piece, Side side, const std::array<int, 4>& seam)
     {
         const Half half{
-            side, piece.digits, seam, piece.end - piece.first, piece.extent(), piece.line.ends, piece.line.angle};
+            side, piece.digits, seam, piece.end - piece.first, piece.extent(), piece.line.ends};
         for (auto& [text, left, right] : halves_.UPC_newHalf(half, subcodes_)) {
             // Halves from two lines are a last resort.
             if (left->line == right->line || !best_) {
@@ -200,7 +195,7 @@ private:
     const TQPointF center_;
     HalfStore halves_;
     std::optional<Best> best_;
-    std::optional<AddOn> addOn_;
+    AddOnStore addOns_;
     Segment confirmingLine_;
 };
 
