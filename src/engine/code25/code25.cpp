@@ -41,7 +41,8 @@ private:
         };
         return std::ranges::any_of(std::array{kDistance, -kDistance}, [&](float distance) {
             const TQPointF shift = perpendicular(narrow) * distance;
-            const Segment ends{read.extent.start + shift - narrow * kMargin, read.extent.end + shift + narrow * kMargin};
+            const Segment ends{read.extent.start + shift - narrow * kMargin,
+                               read.extent.end + shift + narrow * kMargin};
             return reader_.ONED_scanLine({.ends = ends}, readsTheSame);
         });
     }

@@ -24,7 +24,8 @@ constexpr bool fitsFrame(const std::array<int, N>& widths, const std::array<int,
     if (!fitsPattern(widths, modules, kFrameLimits))
         return false;
     const TwoWidths split(widths, midRange(widths));
-    return split.pattern == TwoWidths(modules, 1).pattern && split.wideMean >= kFrameWideToNarrow.low * split.narrowMean;
+    return split.pattern == TwoWidths(modules, 1).pattern &&
+           split.wideMean >= kFrameWideToNarrow.low * split.narrowMean;
 }
 
 /** Also the frame of ITF-14 and IATA 2 of 5. */

@@ -67,7 +67,8 @@ void AddOnStore::add(AddOn addOn)
         *known = {std::move(addOn), known->votes + 1};
     else if (entries_.size() < kMaxEntries)
         entries_.push_back({std::move(addOn), 1});
-    std::ranges::sort(entries_, std::greater{}, [](const Entry& entry) { return std::pair(entry.addOn.digits.size(), entry.votes); });
+    std::ranges::sort(entries_, std::greater{},
+                      [](const Entry& entry) { return std::pair(entry.addOn.digits.size(), entry.votes); });
 }
 
 bool AddOnStore::hasFiveDigits() const

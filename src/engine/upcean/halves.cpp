@@ -31,10 +31,20 @@ std::vector<Joined> HalfStore::UPC_newHalf(const Half& half, std::uint32_t subco
         const Half& right = half.side == Side::Left ? other : stored;
         if (other.side == half.side || !belongTogether(left, right))
             continue;
+        // Among all pairs from different lines, one with a misread half would pass the check digit sooner or later.
+        if (left.line != right.line && !(isCorroborated(left) && isCorroborated(right)))
+            continue;
         if (auto text = decodeHalves(left.digits, right.digits, subcodes))
             symbols.push_back({std::move(*text), &left, &right});
     }
     return symbols;
+}
+
+bool HalfStore::isCorroborated(const Half& half) const
+{
+    return std::ranges::any_of(halves_, [&](const Half& other) {
+        return other.line != half.line && other.side == half.side && other.digits == half.digits;
+    });
 }
 
 } // namespace skaldo::upcean

@@ -43,6 +43,8 @@ public:
 private:
     static constexpr std::size_t kCapacity = 100;
 
+    bool isCorroborated(const Half& half) const;
+
     std::vector<Half> halves_;
 };
 

@@ -167,8 +167,7 @@ private:
 
     void addHalf(const Piece& piece, Side side, const std::array<int, 4>& seam)
     {
-        const Half half{
-            side, piece.digits, seam, piece.end - piece.first, piece.extent(), piece.line.ends};
+        const Half half{side, piece.digits, seam, piece.end - piece.first, piece.extent(), piece.line.ends};
         for (auto& [text, left, right] : halves_.UPC_newHalf(half, subcodes_)) {
             // Halves from two lines are a last resort.
             if (left->line == right->line || !best_) {
