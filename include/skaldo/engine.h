@@ -306,7 +306,7 @@ SKALDO_EXPORT const char* TQB_getLibVersionText(void) SKALDO_NOEXCEPT;
 /** Answers where a valid vehicle identification number starts in the text, or -1. Turns its letters O into zeros. */
 SKALDO_EXPORT int TQB_validateVIN(char* text, int length) SKALDO_NOEXCEPT;
 
-/** Always safe, and never needed: the engine holds no memory between scans. */
+/** Frees the image buffers, 32 MiB at most, that the engine keeps for the next scan. Safe at any time. */
 SKALDO_EXPORT int TQB_cleanupLib(void) SKALDO_NOEXCEPT;
 
 /* For code that runs inside a scan and so has its context. */

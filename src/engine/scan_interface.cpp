@@ -2,6 +2,7 @@
 
 #include "engine/checks/vin.h"
 #include "engine/context.h"
+#include "engine/image/pixel_memory.h"
 #include "engine/passes.h"
 #include "engine/result_records.h"
 #include "engine/shared_state.h"
@@ -158,6 +159,7 @@ int TQB_validateVIN(char* text, int length) noexcept
 
 int TQB_cleanupLib() noexcept
 {
+    freeSparePixelMemory();
     return kStatusOk;
 }
 

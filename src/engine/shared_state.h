@@ -42,7 +42,8 @@ struct LastResult {
     std::optional<Quad> location;
 };
 
-/** All that scans share with each other and with the application. It has no destructor to race a scan at exit. */
+/** All the values that scans share with each other and with the application. It has no destructor to race a scan at
+ * exit. */
 struct SharedState {
     Guarded<EngineSettings> settings;
     Guarded<LastResult> lastResult;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/geometry/rect.h"
+#include "engine/image/pixel_memory.h"
 
 #include <algorithm>
 #include <cassert>
@@ -69,15 +70,16 @@ private:
 /** Owns a rectangle of pixels, in rows without padding. A copy is made explicitly, from a view. */
 template <typename Pixel>
 class Plane {
+    static_assert(std::is_trivially_destructible_v<Pixel>);
+
 public:
     Plane() = default;
 
     /** Leaves the pixels uninitialised. */
     Plane(int width, int height)
-        : pixels_(std::make_unique_for_overwrite<Pixel[]>(static_cast<std::size_t>(width) * height)),
-          width_(width),
-          height_(height)
+        : memory_(allocatePixelMemory(sizeof(Pixel) * width * height)), width_(width), height_(height)
     {
+        std::uninitialized_default_construct_n(data(), pixels().size());
     }
 
     Plane(int width, int height, Pixel value) : Plane(width, height) { std::ranges::fill(pixels(), value); }
@@ -92,7 +94,7 @@ public:
 
     Plane& operator=(Plane&& other) noexcept
     {
-        pixels_ = std::move(other.pixels_);
+        memory_ = std::move(other.memory_);
         width_ = std::exchange(other.width_, 0);
         height_ = std::exchange(other.height_, 0);
         return *this;
@@ -104,20 +106,22 @@ public:
     bool empty() const { return bounds().empty(); }
     bool contains(int x, int y) const { return bounds().contains({x, y}); }
 
-    PlaneView<Pixel> view() { return {pixels_.get(), width_, height_}; }
-    PlaneView<const Pixel> view() const { return {pixels_.get(), width_, height_}; }
+    PlaneView<Pixel> view() { return {data(), width_, height_}; }
+    PlaneView<const Pixel> view() const { return {data(), width_, height_}; }
     operator PlaneView<Pixel>() & { return view(); }
     operator PlaneView<const Pixel>() const { return view(); }
 
-    std::span<Pixel> pixels() { return {pixels_.get(), static_cast<std::size_t>(width_) * height_}; }
-    std::span<const Pixel> pixels() const { return {pixels_.get(), static_cast<std::size_t>(width_) * height_}; }
+    std::span<Pixel> pixels() { return {data(), static_cast<std::size_t>(width_) * height_}; }
+    std::span<const Pixel> pixels() const { return {data(), static_cast<std::size_t>(width_) * height_}; }
     std::span<Pixel> row(int y) { return view().row(y); }
     std::span<const Pixel> row(int y) const { return view().row(y); }
     Pixel& operator()(int x, int y) { return view()(x, y); }
     const Pixel& operator()(int x, int y) const { return view()(x, y); }
 
 private:
-    std::unique_ptr<Pixel[]> pixels_;
+    Pixel* data() const { return static_cast<Pixel*>(memory_.get()); }
+
+    PixelMemory memory_;
     int width_ = 0;
     int height_ = 0;
 };

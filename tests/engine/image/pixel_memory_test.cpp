@@ -1,0 +1,49 @@
+#include "engine/image/gray_image.h"
+
+#include <skaldo/engine.h>
+
+#include <gmock/gmock.h>
+
+#include <thread>
+
+namespace skaldo::test {
+namespace {
+
+TEST(PixelMemory, AFramesBufferServesTheNextUntilTheCleanUp)
+{
+    freeSparePixelMemory();
+    for (int frame = 0; frame < 3; ++frame) {
+        const GrayImage first(640, 480, kBlack);
+        const GrayImage second(640, 480, kWhite);
+        const GrayImage small(20, 20);
+        EXPECT_EQ(first(639, 479), kBlack);
+    }
+    EXPECT_EQ(freeSparePixelMemory(), 2 * 640 * 480);
+
+    GrayImage inUse(640, 480, kWhite);
+    inUse = GrayImage(inUse.view());
+    TQB_cleanupLib();
+    EXPECT_EQ(freeSparePixelMemory(), 0);
+    EXPECT_EQ(inUse(639, 479), kWhite);
+}
+
+TEST(PixelMemory, SparesStayBoundedWhileThreadsAskForManySizes)
+{
+    const auto churn = [](std::uint8_t mark) {
+        for (int i = 0; i < 200; ++i) {
+            GrayImage image(300 + i % 50, i < 100 ? 300 : 9000);
+            image(0, 0) = mark;
+            std::this_thread::yield();
+            EXPECT_EQ(image(0, 0), mark);
+        }
+    };
+    {
+        const std::jthread other(churn, 1);
+        churn(2);
+    }
+    allocatePixelMemory(kMaxSparePixelMemory + 1).reset();
+    EXPECT_THAT(freeSparePixelMemory(), testing::AllOf(testing::Gt(0), testing::Le(kMaxSparePixelMemory)));
+}
+
+} // namespace
+} // namespace skaldo::test
