@@ -10,8 +10,6 @@
 namespace skaldo {
 namespace {
 
-constexpr int kRowStep = 4;
-
 // The modules across each pattern.
 constexpr float kFinderModules = 7;
 constexpr float kBullseyeModules = 9;
@@ -46,8 +44,8 @@ public:
 
     void beginRow()
     {
-        finderChecks_.addRows(kRowStep);
-        ringChecks_.addRows(kRowStep);
+        finderChecks_.addRows(kFinderRowStep);
+        ringChecks_.addRows(kFinderRowStep);
     }
 
     void verify(PointI hit, RunMatch row)
@@ -154,7 +152,7 @@ void TQB_findUniversalFindersNew(const GrayView& image, const RectI& window, Run
     HitVerifier verifier(image, threshold, area.width, candidates);
     std::vector<int> runEnds(area.width);
     std::vector<int> runs(area.width);
-    for (int y = area.top; y < area.bottom() && candidates.size() < kMaxFinderCandidates; y += kRowStep) {
+    for (int y = area.top; y < area.bottom() && candidates.size() < kMaxFinderCandidates; y += kFinderRowStep) {
         verifier.beginRow();
         // The run that reaches the end of the row has no known length.
         const int count = findColorChanges(image.row(y).subspan(area.left, area.width), threshold, runEnds);

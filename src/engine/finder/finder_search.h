@@ -9,6 +9,7 @@
 namespace skaldo {
 
 constexpr std::size_t kMaxFinderCandidates = 400;
+constexpr int kFinderRowStep = 4;
 
 /**
  * Searches every fourth row of a window for the wanted patterns, verifies what it finds in two dimensions, and adds

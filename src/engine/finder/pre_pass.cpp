@@ -40,8 +40,12 @@ void runFinderPrePass(TQDECCtx& ctx)
 
     const RectI window = ctx.cropRect(leadingFamily(ctx.settings));
     const int sweeps = std::max(1, 2 * ctx.settings.g_effortLevel - 1);
-    for (const int threshold : std::span(QR_thresholds).first(sweeps))
-        TQB_findUniversalFindersNew(ctx.image, window, wanted, threshold, ctx.finderCandidates);
+    for (int sweep = 0; sweep < sweeps; ++sweep) {
+        // A small finder can slip between the rows of one sweep, so the next takes other rows.
+        const int skipped = sweep % kFinderRowStep;
+        const RectI rows{window.left, window.top + skipped, window.width, window.height - skipped};
+        TQB_findUniversalFindersNew(ctx.image, rows, wanted, QR_thresholds[sweep], ctx.finderCandidates);
+    }
 
     const TQPointF aim = aimingPoint(ctx);
     std::ranges::stable_sort(ctx.finderCandidates, {},

@@ -7,6 +7,18 @@
 namespace skaldo::qr {
 namespace {
 
+constexpr float kFinderRadius = kFinderSize / 2.0f;
+
+/** From grid to image, given a fourth point on the diagonal, so many modules in from the bottom right. */
+TQPerspectiveTransform transformWithCorner(const Finders& finders, TQPointF corner, float inset, int dimension)
+{
+    const float near = kFinderRadius;
+    const float far = static_cast<float>(dimension) - kFinderRadius;
+    const float fourth = static_cast<float>(dimension) - inset;
+    return quadrilateralToQuadrilateral({{{near, near}, {far, near}, {fourth, fourth}, {near, far}}},
+        {finders.topLeft.center, finders.topRight.center, corner, finders.bottomLeft.center});
+}
+
 /** Continues the line through the two nearest patterns found before the slot, in its row or in its column. */
 std::optional<TQPointF> extrapolate(const AlignmentGrid& grid, PointI slot, PointI axis, float QRPattern::*pitch)
 {
@@ -81,16 +93,19 @@ std::vector<TQPointF> AlignmentGrid::foundCenters() const
 TQPerspectiveTransform createTransform(const Finders& finders, const std::optional<QRPattern>& bottomRight,
                                        int dimension)
 {
-    const float near = kFinderSize / 2.0f;
-    const float far = static_cast<float>(dimension) - near;
-    const int alignment = dimension - kFinderSize;
-    return quadrilateralToQuadrilateral(
-        {{{near, near},
-          {far, near},
-          bottomRight ? moduleCenter(alignment, alignment) : TQPointF{far, far},
-          {near, far}}},
-        {finders.topLeft.center, finders.topRight.center,
-         bottomRight ? bottomRight->center : finders.topRight.center + finders.leftEdge(), finders.bottomLeft.center});
+    if (bottomRight)
+        return transformWithCorner(finders, bottomRight->center, kFinderSize - kHalfCell.x, dimension);
+    return transformWithCorner(finders, finders.topRight.center + finders.leftEdge(), kFinderRadius, dimension);
+}
+
+TQPerspectiveTransform createForeshortenedTransform(const Finders& finders, int dimension)
+{
+    // Along a receding edge, the module size falls with the square of the depth.
+    const float rightDepth = std::sqrt(finders.topLeft.sizeAlongTop / finders.topRight.sizeAlongTop);
+    const float bottomDepth = std::sqrt(finders.topLeft.sizeAlongLeft / finders.bottomLeft.sizeAlongLeft);
+    const TQPointF diagonal =
+        (finders.topEdge() * rightDepth + finders.leftEdge() * bottomDepth) / (rightDepth + bottomDepth - 1);
+    return transformWithCorner(finders, finders.topLeft.center + diagonal, kFinderRadius, dimension);
 }
 
 AlignmentGrid findAlignmentPatterns(const QRImage& image, const Finders& finders, Version version,
@@ -102,6 +117,8 @@ AlignmentGrid findAlignmentPatterns(const QRImage& image, const Finders& finders
 
     AlignmentGrid grid(version);
     const TQPerspectiveTransform toImage = createTransform(finders, std::nullopt, version.dimension());
+    const auto span = static_cast<float>(version.dimension() - kFinderSize);
+    const ModuleShape module{finders.moduleSize(), finders.topEdge() / span, finders.leftEdge() / span};
     for (PointI slot; slot.y < grid.size(); ++slot.y) {
         for (slot.x = 0; slot.x < grid.size(); ++slot.x) {
             const TQPointF nominal = toImage(grid.gridPoint(slot));
@@ -114,7 +131,7 @@ AlignmentGrid findAlignmentPatterns(const QRImage& image, const Finders& finders
             auto predicted = extrapolate(grid, slot, {1, 0}, &QRPattern::sizeAlongTop);
             if (!predicted)
                 predicted = extrapolate(grid, slot, {0, 1}, &QRPattern::sizeAlongLeft);
-            const auto found = findAlignmentInRegion(image, finders.moduleSize(), predicted.value_or(nominal),
+            const auto found = findAlignmentInRegion(image, module, predicted.value_or(nominal),
                                                      predicted ? kNarrowReach : kWideReach, thresholds);
             if (!found)
                 continue;

@@ -60,6 +60,9 @@ inline const QRPattern& finderAt(const Finders& finders, PointI slot)
 TQPerspectiveTransform createTransform(const Finders& finders, const std::optional<QRPattern>& bottomRight,
                                        int dimension);
 
+/** From grid to image, with the perspective that the finders' module sizes imply. */
+TQPerspectiveTransform createForeshortenedTransform(const Finders& finders, int dimension);
+
 /** Searches for each pattern where those found before it, or else the finders, predict it. */
 AlignmentGrid findAlignmentPatterns(const QRImage& image, const Finders& finders, Version version,
                                     std::span<const int> thresholds);

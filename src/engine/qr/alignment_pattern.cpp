@@ -102,15 +102,28 @@ std::optional<float> crossCheckAngledAlign(const QRImage& image, TQPointF center
     return static_cast<float>(sum) / 3 / static_cast<float>(kDirections - failures);
 }
 
+/** Data holds many a dark module among light ones, but seldom with a dark ring around those. */
+bool hasOuterRing(const QRImage& image, TQPointF center, const ModuleShape& module)
+{
+    constexpr int kRadius = 2;
+    constexpr int kMaxLightModules = 3; // of 16
+
+    int light = 0;
+    for (int y = -kRadius; y <= kRadius; ++y) {
+        for (int x = -kRadius; x <= kRadius; x += std::abs(y) == kRadius ? 1 : 2 * kRadius)
+            light += !QRimageGetF(image, center + module.across * static_cast<float>(x) + module.down * static_cast<float>(y));
+    }
+    return light <= kMaxLightModules;
+}
+
 /** Checks runs that end just before the given pixel, and answers the pattern if it was sighted before. */
-std::optional<QRPattern> handlePossibleCenterAlign(const QRImage& image, const AlignmentRuns& runs, PointI end,
-                                                   std::vector<QRPattern>& sightings)
+std::optional<QRPattern> handlePossibleCenterAlign(const QRImage& image, const AlignmentRuns& runs, PointI end, const ModuleShape& module, std::vector<QRPattern>& sightings)
 {
     constexpr std::size_t kMaxSightings = 100;
 
     const float x = centerFromEndAlign(runs, end.x);
     const auto y = crossCheckVerticalAlign(image, {roundF(x), end.y}, runs);
-    const auto angledSize = y ? crossCheckAngledAlign(image, {x, *y}, runs[1]) : std::nullopt;
+    const auto angledSize = y && hasOuterRing(image, {x, *y}, module) ? crossCheckAngledAlign(image, {x, *y}, runs[1]) : std::nullopt;
     if (!angledSize)
         return std::nullopt;
 
@@ -122,7 +135,7 @@ std::optional<QRPattern> handlePossibleCenterAlign(const QRImage& image, const A
     return std::nullopt;
 }
 
-std::optional<QRPattern> searchRow(const QRImage& image, const RectI& region, int y, float moduleSize,
+std::optional<QRPattern> searchRow(const QRImage& image, const RectI& region, int y, const ModuleShape& module,
                                    std::vector<QRPattern>& sightings)
 {
     const auto row = image.pixels.row(y);
@@ -137,9 +150,9 @@ std::optional<QRPattern> searchRow(const QRImage& image, const RectI& region, in
     takeRun(false); // it began somewhere outside the region
     for (AlignmentRuns runs{}; x < region.right();) {
         runs = {runs[2], takeRun(true), takeRun(false)};
-        if (!foundPatternCrossAlign(runs, moduleSize))
+        if (!foundPatternCrossAlign(runs, module.size))
             continue;
-        if (const auto pattern = handlePossibleCenterAlign(image, runs, {x, y}, sightings))
+        if (const auto pattern = handlePossibleCenterAlign(image, runs, {x, y}, module, sightings))
             return pattern;
     }
     return std::nullopt;
@@ -147,34 +160,37 @@ std::optional<QRPattern> searchRow(const QRImage& image, const RectI& region, in
 
 } // namespace
 
-std::optional<QRPattern> findAlign(const QRImage& image, const RectI& region, float moduleSize)
+std::optional<QRPattern> findAlign(const QRImage& image, const RectI& region, const ModuleShape& module)
 {
-    const int rowStep = std::max(toInt(moduleSize / 2), 1);
+    // So that two rows cross the centre module even when it is a little smaller than expected.
+    constexpr float kRowsPerModule = 3;
+
+    const int rowStep = std::max(toInt(module.size / kRowsPerModule), 1);
     std::vector<QRPattern> sightings;
     for (int k = 0; k < region.height; ++k) {
         const int y = region.top + region.height / 2 + (k % 2 == 0 ? k / 2 : -(k + 1) / 2);
         if (y % rowStep != 0)
             continue;
-        if (const auto pattern = searchRow(image, region, y, moduleSize, sightings))
+        if (const auto pattern = searchRow(image, region, y, module, sightings))
             return pattern;
     }
     return std::nullopt;
 }
 
-std::optional<FoundAlignment> findAlignmentInRegion(const QRImage& image, float moduleSize, TQPointF expected,
+std::optional<FoundAlignment> findAlignmentInRegion(const QRImage& image, const ModuleShape& module, TQPointF expected,
                                                     float reach, std::span<const int> thresholds)
 {
     constexpr float kMinRegionModules = 3;
 
     const PointI middle = nearestPixel(expected);
-    const int radius = toInt(moduleSize * reach);
+    const int radius = toInt(module.size * reach);
     const RectI region = intersection({middle.x - radius, middle.y - radius, 2 * radius, 2 * radius},
                                       {0, 0, image.pixels.width() - 1, image.pixels.height() - 1});
-    if (static_cast<float>(std::min(region.width, region.height)) < kMinRegionModules * moduleSize)
+    if (static_cast<float>(std::min(region.width, region.height)) < kMinRegionModules * module.size)
         return std::nullopt;
 
     for (const int threshold : thresholds) {
-        if (const auto pattern = findAlign(image.withThreshold(threshold), region, moduleSize))
+        if (const auto pattern = findAlign(image.withThreshold(threshold), region, module))
             return FoundAlignment{*pattern, threshold};
     }
     return std::nullopt;

@@ -65,6 +65,14 @@ std::optional<Version> confirmVersion(const QRImage& image, const Finders& finde
 
 } // namespace
 
+std::optional<DecodedSymbol> decodeGrid(const GrayView& grid, bool inverted, const TQPerspectiveTransform& toImage, Effort effort)
+{
+    auto text = QR_decoder(grid, inverted, effort.decodingThresholds());
+    if (!text || text->bytes.empty())
+        return std::nullopt;
+    return DecodedSymbol{std::move(*text), *Version_getProvisionalVersionForDimension(grid.width()), toImage};
+}
+
 std::optional<DecodedSymbol> readSymbol(const QRImage& image, const Finders& roughFinders, Effort effort)
 {
     const auto finders = measureFinders(image, roughFinders, effort);
@@ -76,13 +84,24 @@ std::optional<DecodedSymbol> readSymbol(const QRImage& image, const Finders& rou
         return std::nullopt;
 
     const AlignmentGrid alignment = findAlignmentPatterns(image, *finders, *version, effort.measuringThresholds());
-    const GrayImage grid = QRsampleGrid(image.pixels, *finders, alignment, *version, effort);
-    auto text = QR_decoder(grid, image.inverted, effort.decodingThresholds());
-    if (!text || text->bytes.empty())
-        return std::nullopt;
-    return DecodedSymbol{std::move(*text), *version,
-                         createTransform(*finders, alignment.bottomRight(), version->dimension()),
-                         alignment.foundCenters()};
+    const auto decode = [&](const GrayImage& grid, const TQPerspectiveTransform& toImage) {
+        auto symbol = decodeGrid(grid, image.inverted, toImage, effort);
+        if (symbol)
+            symbol->alignmentCenters = alignment.foundCenters();
+        return symbol;
+    };
+
+    // Data beside the timing pattern can pass for it, so a tracked grid is only the first attempt.
+    const TQPerspectiveTransform toImage = createTransform(*finders, alignment.bottomRight(), version->dimension());
+    if (const auto tracking = alignment.size() > 0 ? trackTimingPatterns(image.pixels, *finders, *version, effort) : std::nullopt) {
+        if (auto symbol = decode(QRsampleGrid(image.pixels, *finders, alignment, *version, *tracking), toImage))
+            return symbol;
+    }
+    if (auto symbol = decode(QRsampleGrid(image.pixels, *finders, alignment, *version), toImage))
+        return symbol;
+
+    const TQPerspectiveTransform foreshortened = createForeshortenedTransform(*finders, version->dimension());
+    return decode(QRsampleGridMicro(image.pixels, foreshortened, *version), foreshortened);
 }
 
 } // namespace skaldo::qr

@@ -1,6 +1,5 @@
 #include "engine/qr/grid_sampler.h"
 
-#include "engine/finder/timing_line.h"
 #include "engine/image/pixel.h"
 
 #include <vector>
@@ -36,28 +35,6 @@ std::optional<TrackedModules> trackEdge(const GrayView& image, TQPointF from, TQ
             break;
     }
     return best;
-}
-
-/** Where the timing patterns show each column and row, and how far to follow them, from 0 to 1. */
-struct Tracking {
-    TrackedModules columns;
-    TrackedModules rows;
-    float weight = 0;
-};
-
-/** Without points unless both edges can be tracked. */
-Tracking trackTimingPatterns(const GrayView& image, const Finders& finders, int dimension, Effort effort)
-{
-    constexpr float kFullyTrustedModuleSize = 10; // pixels
-    constexpr int kSmallSymbol = 50;              // modules
-
-    auto rows = trackEdge(image, finders.topLeft.center, finders.bottomLeft.center, dimension, effort);
-    auto columns =
-        rows ? trackEdge(image, finders.topLeft.center, finders.topRight.center, dimension, effort) : std::nullopt;
-    if (!columns)
-        return {TrackedModules(dimension), TrackedModules(dimension)};
-    const float weight = finders.moduleSize() / kFullyTrustedModuleSize * (dimension < kSmallSymbol ? 2 : 1);
-    return {std::move(*columns), std::move(*rows), std::min(weight, 1.0f)};
 }
 
 /** From grid to image, through the patterns at the corners of a rectangle of slots. */
@@ -96,7 +73,9 @@ void sampleCell(const GrayView& image, const TQPerspectiveTransform& toImage, co
     const TQPerspectiveTransform toGrid = inverseMatix(toImage);
     const auto position = [&](const TrackedModules& track, int index, float TQPointF::*axis) {
         const float nominal = moduleCenter(index, index).*axis;
-        return track[index] ? nominal + tracking.weight * (toGrid(*track[index]).*axis - nominal) : nominal;
+        if (track.empty() || !track[index])
+            return nominal;
+        return nominal + tracking.weight * (toGrid(*track[index]).*axis - nominal);
     };
 
     std::vector<float> columns(modules.width);
@@ -111,6 +90,21 @@ void sampleCell(const GrayView& image, const TQPerspectiveTransform& toImage, co
 
 } // namespace
 
+std::optional<Tracking> trackTimingPatterns(const GrayView& image, const Finders& finders, Version version, Effort effort)
+{
+    constexpr float kFullyTrustedModuleSize = 10; // pixels
+    constexpr int kSmallSymbol = 50;              // modules
+
+    const int dimension = version.dimension();
+    auto rows = trackEdge(image, finders.topLeft.center, finders.bottomLeft.center, dimension, effort);
+    auto columns =
+        rows ? trackEdge(image, finders.topLeft.center, finders.topRight.center, dimension, effort) : std::nullopt;
+    if (!columns)
+        return std::nullopt;
+    const float weight = finders.moduleSize() / kFullyTrustedModuleSize * (dimension < kSmallSymbol ? 2 : 1);
+    return Tracking{std::move(*columns), std::move(*rows), std::min(weight, 1.0f)};
+}
+
 GrayImage QRsampleGridMicro(const GrayView& image, const TQPerspectiveTransform& toImage, Version version)
 {
     GrayImage grid(version.dimension(), version.dimension());
@@ -121,15 +115,13 @@ GrayImage QRsampleGridMicro(const GrayView& image, const TQPerspectiveTransform&
     return grid;
 }
 
-GrayImage QRsampleGrid(const GrayView& image, const Finders& finders, const AlignmentGrid& alignment, Version version,
-                       Effort effort)
+GrayImage QRsampleGrid(const GrayView& image, const Finders& finders, const AlignmentGrid& alignment, Version version, const Tracking& tracking)
 {
     const int dimension = version.dimension();
     const TQPerspectiveTransform overall = createTransform(finders, alignment.bottomRight(), dimension);
     if (alignment.size() == 0)
         return QRsampleGridMicro(image, overall, version);
 
-    const Tracking tracking = trackTimingPatterns(image, finders, dimension, effort);
     GrayImage grid(dimension, dimension);
     for (PointI cell; cell.y < alignment.size() - 1; ++cell.y) {
         for (cell.x = 0; cell.x < alignment.size() - 1; ++cell.x) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/finder/timing_line.h"
 #include "engine/geometry/perspective.h"
 #include "engine/image/gray_image.h"
 #include "engine/qr/alignment_grid.h"
@@ -9,6 +10,16 @@
 
 namespace skaldo::qr {
 
+/** Where the timing patterns show each column and row, and how far to follow them, from 0 to 1. */
+struct Tracking {
+    TrackedModules columns;
+    TrackedModules rows;
+    float weight = 0;
+};
+
+/** Nothing unless both edges can be tracked. */
+std::optional<Tracking> trackTimingPatterns(const GrayView& image, const Finders& finders, Version version, Effort effort);
+
 /** Samples through the one transform from grid to image. */
 GrayImage QRsampleGridMicro(const GrayView& image, const TQPerspectiveTransform& toImage, Version version);
 
@@ -16,7 +27,6 @@ GrayImage QRsampleGridMicro(const GrayView& image, const TQPerspectiveTransform&
  * Samples each cell between alignment patterns through a transform of its own, and shifts the columns and rows towards
  * where the timing patterns show them.
  */
-GrayImage QRsampleGrid(const GrayView& image, const Finders& finders, const AlignmentGrid& alignment, Version version,
-                       Effort effort);
+GrayImage QRsampleGrid(const GrayView& image, const Finders& finders, const AlignmentGrid& alignment, Version version, const Tracking& tracking = {});
 
 } // namespace skaldo::qr

@@ -2,7 +2,6 @@
 
 #include "engine/qr/finder_pattern.h"
 #include "engine/qr/format_information.h"
-#include "engine/qr/grid_decoder.h"
 #include "engine/qr/grid_sampler.h"
 
 #include <algorithm>
@@ -49,10 +48,8 @@ std::optional<DecodedSymbol> readMicroSymbol(const QRImage& image, const QRPatte
             continue;
         const Version version = *guess->format.microVersion;
         const TQPerspectiveTransform toImage = finderTransform(outline->corners, guess->orientation, inset);
-        auto text =
-            QR_decoder(QRsampleGridMicro(image.pixels, toImage, version), image.inverted, effort.decodingThresholds());
-        if (text && !text->bytes.empty())
-            return DecodedSymbol{std::move(*text), version, toImage};
+        if (auto symbol = decodeGrid(QRsampleGridMicro(image.pixels, toImage, version), image.inverted, toImage, effort))
+            return symbol;
     }
     return std::nullopt;
 }

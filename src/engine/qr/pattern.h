@@ -40,6 +40,7 @@ struct Finders {
     float moduleSize() const { return (topLeft.moduleSize + topRight.moduleSize + bottomLeft.moduleSize) / 3; }
     TQPointF topEdge() const { return topRight.center - topLeft.center; }
     TQPointF leftEdge() const { return bottomLeft.center - topLeft.center; }
+    bool isClockwise() const { return cross(topEdge(), leftEdge()) > 0; }
 };
 
 /** Whether a new sighting is of a known pattern. */

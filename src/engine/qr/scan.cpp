@@ -1,10 +1,18 @@
 #include "engine/qr/scan.h"
 
 #include "engine/qr/detector.h"
+#include "engine/qr/finder_selection.h"
+
+#include <algorithm>
 
 namespace skaldo {
 namespace qr {
 namespace {
+
+bool isUnusedFinder(const TQFinderCandidate& candidate)
+{
+    return candidate.available && candidate.kind == TQFinderKind::QRFinder;
+}
 
 /** Tries the pre-pass's finders, and offers what they lead to. */
 class Scan {
@@ -28,6 +36,24 @@ public:
         }
     }
 
+    /** Steep perspective or a stray finder nearby keeps a symbol's finders from forming a triplet. */
+    void readLeftoverFinders()
+    {
+        std::vector<SightedFinder> leftovers;
+        for (const TQFinderCandidate& candidate : ctx_.finderCandidates) {
+            if (isUnusedFinder(candidate))
+                leftovers.push_back({patternOf(candidate)});
+        }
+        const auto best = selectBestPatterns(std::move(leftovers));
+        if (!best || ctx_.isComplete())
+            return;
+
+        const Finders finders = orderBestPatterns(*best);
+        const FinderTriplet triplet{indexOf(finders.topLeft), indexOf(finders.topRight), indexOf(finders.bottomLeft)};
+        if (std::ranges::find(ctx_.finderTriplets, triplet) == ctx_.finderTriplets.end())
+            readTriplet(triplet, PixelFilter::None);
+    }
+
     void readLoneFinders()
     {
         for (const PixelFilter filter : effort_.filters()) {
@@ -47,6 +73,14 @@ private:
         return {candidate.center - origin_, candidate.moduleSize};
     }
 
+    std::size_t indexOf(const QRPattern& finder) const
+    {
+        const auto isIt = [&](const TQFinderCandidate& candidate) {
+            return isUnusedFinder(candidate) && patternOf(candidate).center == finder.center;
+        };
+        return std::ranges::find_if(ctx_.finderCandidates, isIt) - ctx_.finderCandidates.begin();
+    }
+
     QRImage imageFor(const TQFinderCandidate& candidate, PixelFilter filter) const
     {
         return {.pixels = ctx_.image.view().cropped(crop_), .filter = filter, .inverted = !candidate.darkCenter};
@@ -60,8 +94,7 @@ private:
         const Finders finders{patternOf(corner), patternOf(first), patternOf(second)};
 
         // The decoder tries every grid mirrored too, so the clockwise one of a triplet's two orders is enough.
-        if (!corner.available || !first.available || !second.available ||
-            cross(finders.topEdge(), finders.leftEdge()) < 0)
+        if (!corner.available || !first.available || !second.available || !finders.isClockwise())
             return;
         if (const auto symbol = readSymbol(imageFor(corner, filter), finders, effort_)) {
             corner.available = first.available = second.available = false;
@@ -71,7 +104,7 @@ private:
 
     void readLoneFinder(TQFinderCandidate& candidate, PixelFilter filter, int threshold)
     {
-        if (!candidate.available || candidate.kind != TQFinderKind::QRFinder)
+        if (!isUnusedFinder(candidate))
             return;
         const QRImage image = imageFor(candidate, filter).withThreshold(threshold);
         if (const auto symbol = readMicroSymbol(image, patternOf(candidate), effort_)) {
@@ -117,8 +150,10 @@ private:
 void QR_scanGrayscale(TQDECCtx& ctx)
 {
     qr::Scan scan(ctx);
-    if (ctx.settings.g_QRActiveSubcodes & kSubcodeQR)
+    if (ctx.settings.g_QRActiveSubcodes & kSubcodeQR) {
         scan.readTriplets();
+        scan.readLeftoverFinders();
+    }
     if (ctx.settings.g_QRActiveSubcodes & kSubcodeMicroQR)
         scan.readLoneFinders();
 }
