@@ -108,12 +108,14 @@ int strongestRay(const RayValues& excess, int first, int last)
 }
 
 /** The rays of four corners that all stand out from the sides between them; nothing for a round outline. */
-std::optional<std::array<int, 4>> findCornerRays(const RayValues& radii)
+std::optional<std::array<int, 4>> findCornerRays(const Bullseye& eye)
 {
     constexpr int kCornerWindow = 7; // rays to either side
     constexpr int kSideWindow = 3;
+    // Of the radius. A sharp corner has 0.19, and the pixel grid gives a circle four bumps of its own.
+    constexpr float kMinExcess = 0.04f;
 
-    const RayValues excess = cornerExcess(radii);
+    const RayValues excess = cornerExcess(eye.radii);
     const int strongest = strongestRay(excess, 0, kBullseyeRays - 1);
     std::array<int, 4> corners{};
     float weakestCorner = excess[strongest];
@@ -125,7 +127,7 @@ std::optional<std::array<int, 4>> findCornerRays(const RayValues& radii)
         weakestCorner = std::min(weakestCorner, excess[corners[i]]);
         strongestSide = std::max(strongestSide, excess[strongestRay(excess, side - kSideWindow, side + kSideWindow)]);
     }
-    if (weakestCorner <= strongestSide)
+    if (weakestCorner <= std::max(strongestSide, kMinExcess * eye.size))
         return std::nullopt;
     return corners;
 }
@@ -263,7 +265,7 @@ std::optional<Bullseye> MC_verifyFinderCircle(const BullseyeImage& image, TQPoin
         return std::nullopt;
     eye.size /= static_cast<float>(found);
 
-    if (const auto rays = findCornerRays(eye.radii)) {
+    if (const auto rays = findCornerRays(eye)) {
         if (!areQuarterTurnsApart(*rays))
             return std::nullopt;
         const auto [a, b, c, d] = *rays;

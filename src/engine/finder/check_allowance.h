@@ -12,10 +12,12 @@ public:
 
     void addRows(int count) { left_ += count * perRow_; }
 
+    bool isUsedUp() const { return left_ <= 0; }
+
     /** False when nothing is left. */
     bool spend(int width)
     {
-        if (left_ <= 0)
+        if (isUsedUp())
             return false;
         left_ -= width;
         return true;

@@ -48,6 +48,12 @@ public:
         ringChecks_.addRows(kFinderRowStep);
     }
 
+    /** The patterns whose hits can still be checked in this row. */
+    RunPatterns affordable() const
+    {
+        return (finderChecks_.isUsedUp() ? 0 : kFinderRuns) | (ringChecks_.isUsedUp() ? 0 : kRingPatterns);
+    }
+
     void verify(PointI hit, RunMatch row)
     {
         const ColumnMatch column = TQB_confirmVerticalBufferNew(image_, hit, row, threshold_);
@@ -158,7 +164,8 @@ void TQB_findUniversalFindersNew(const GrayView& image, const RectI& window, Run
         const int count = findColorChanges(image.row(y).subspan(area.left, area.width), threshold, runEnds);
         std::adjacent_difference(runEnds.begin(), runEnds.begin() + count, runs.begin());
         for (int i = 0; i < count; ++i) {
-            const RunMatch match = TQB_finderBufferQuickCheckNew(std::span(runs).first(count), i, wanted);
+            const RunMatch match =
+                TQB_finderBufferQuickCheckNew(std::span(runs).first(count), i, wanted & verifier.affordable());
             if (match.patterns != 0)
                 verifier.verify({area.left + runEnds[i] - runs[i] + runs[i] / 2, y}, match);
         }

@@ -15,7 +15,8 @@ TQPerspectiveTransform transformWithCorner(const Finders& finders, TQPointF corn
     const float near = kFinderRadius;
     const float far = static_cast<float>(dimension) - kFinderRadius;
     const float fourth = static_cast<float>(dimension) - inset;
-    return quadrilateralToQuadrilateral({{{near, near}, {far, near}, {fourth, fourth}, {near, far}}},
+    return quadrilateralToQuadrilateral(
+        {{{near, near}, {far, near}, {fourth, fourth}, {near, far}}},
         {finders.topLeft.center, finders.topRight.center, corner, finders.bottomLeft.center});
 }
 

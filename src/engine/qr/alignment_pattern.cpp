@@ -111,19 +111,22 @@ bool hasOuterRing(const QRImage& image, TQPointF center, const ModuleShape& modu
     int light = 0;
     for (int y = -kRadius; y <= kRadius; ++y) {
         for (int x = -kRadius; x <= kRadius; x += std::abs(y) == kRadius ? 1 : 2 * kRadius)
-            light += !QRimageGetF(image, center + module.across * static_cast<float>(x) + module.down * static_cast<float>(y));
+            light += !QRimageGetF(image,
+                                  center + module.across * static_cast<float>(x) + module.down * static_cast<float>(y));
     }
     return light <= kMaxLightModules;
 }
 
 /** Checks runs that end just before the given pixel, and answers the pattern if it was sighted before. */
-std::optional<QRPattern> handlePossibleCenterAlign(const QRImage& image, const AlignmentRuns& runs, PointI end, const ModuleShape& module, std::vector<QRPattern>& sightings)
+std::optional<QRPattern> handlePossibleCenterAlign(const QRImage& image, const AlignmentRuns& runs, PointI end,
+                                                   const ModuleShape& module, std::vector<QRPattern>& sightings)
 {
     constexpr std::size_t kMaxSightings = 100;
 
     const float x = centerFromEndAlign(runs, end.x);
     const auto y = crossCheckVerticalAlign(image, {roundF(x), end.y}, runs);
-    const auto angledSize = y && hasOuterRing(image, {x, *y}, module) ? crossCheckAngledAlign(image, {x, *y}, runs[1]) : std::nullopt;
+    const auto angledSize =
+        y && hasOuterRing(image, {x, *y}, module) ? crossCheckAngledAlign(image, {x, *y}, runs[1]) : std::nullopt;
     if (!angledSize)
         return std::nullopt;
 

@@ -65,7 +65,8 @@ std::optional<Version> confirmVersion(const QRImage& image, const Finders& finde
 
 } // namespace
 
-std::optional<DecodedSymbol> decodeGrid(const GrayView& grid, bool inverted, const TQPerspectiveTransform& toImage, Effort effort)
+std::optional<DecodedSymbol> decodeGrid(const GrayView& grid, bool inverted, const TQPerspectiveTransform& toImage,
+                                        Effort effort)
 {
     auto text = QR_decoder(grid, inverted, effort.decodingThresholds());
     if (!text || text->bytes.empty())
@@ -93,7 +94,8 @@ std::optional<DecodedSymbol> readSymbol(const QRImage& image, const Finders& rou
 
     // Data beside the timing pattern can pass for it, so a tracked grid is only the first attempt.
     const TQPerspectiveTransform toImage = createTransform(*finders, alignment.bottomRight(), version->dimension());
-    if (const auto tracking = alignment.size() > 0 ? trackTimingPatterns(image.pixels, *finders, *version, effort) : std::nullopt) {
+    if (const auto tracking =
+            alignment.size() > 0 ? trackTimingPatterns(image.pixels, *finders, *version, effort) : std::nullopt) {
         if (auto symbol = decode(QRsampleGrid(image.pixels, *finders, alignment, *version, *tracking), toImage))
             return symbol;
     }

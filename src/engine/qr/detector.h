@@ -20,7 +20,8 @@ struct DecodedSymbol {
 };
 
 /** Decodes a grid that was sampled through the transform. A symbol without data counts as not read. */
-std::optional<DecodedSymbol> decodeGrid(const GrayView& grid, bool inverted, const TQPerspectiveTransform& toImage, Effort effort);
+std::optional<DecodedSymbol> decodeGrid(const GrayView& grid, bool inverted, const TQPerspectiveTransform& toImage,
+                                        Effort effort);
 
 /** Reads the QR symbol that has these finders, which need only their centres and rough module sizes. */
 std::optional<DecodedSymbol> readSymbol(const QRImage& image, const Finders& roughFinders, Effort effort);

@@ -90,7 +90,8 @@ void sampleCell(const GrayView& image, const TQPerspectiveTransform& toImage, co
 
 } // namespace
 
-std::optional<Tracking> trackTimingPatterns(const GrayView& image, const Finders& finders, Version version, Effort effort)
+std::optional<Tracking> trackTimingPatterns(const GrayView& image, const Finders& finders, Version version,
+                                            Effort effort)
 {
     constexpr float kFullyTrustedModuleSize = 10; // pixels
     constexpr int kSmallSymbol = 50;              // modules
@@ -115,7 +116,8 @@ GrayImage QRsampleGridMicro(const GrayView& image, const TQPerspectiveTransform&
     return grid;
 }
 
-GrayImage QRsampleGrid(const GrayView& image, const Finders& finders, const AlignmentGrid& alignment, Version version, const Tracking& tracking)
+GrayImage QRsampleGrid(const GrayView& image, const Finders& finders, const AlignmentGrid& alignment, Version version,
+                       const Tracking& tracking)
 {
     const int dimension = version.dimension();
     const TQPerspectiveTransform overall = createTransform(finders, alignment.bottomRight(), dimension);

@@ -18,7 +18,8 @@ struct Tracking {
 };
 
 /** Nothing unless both edges can be tracked. */
-std::optional<Tracking> trackTimingPatterns(const GrayView& image, const Finders& finders, Version version, Effort effort);
+std::optional<Tracking> trackTimingPatterns(const GrayView& image, const Finders& finders, Version version,
+                                            Effort effort);
 
 /** Samples through the one transform from grid to image. */
 GrayImage QRsampleGridMicro(const GrayView& image, const TQPerspectiveTransform& toImage, Version version);
@@ -27,6 +28,7 @@ GrayImage QRsampleGridMicro(const GrayView& image, const TQPerspectiveTransform&
  * Samples each cell between alignment patterns through a transform of its own, and shifts the columns and rows towards
  * where the timing patterns show them.
  */
-GrayImage QRsampleGrid(const GrayView& image, const Finders& finders, const AlignmentGrid& alignment, Version version, const Tracking& tracking = {});
+GrayImage QRsampleGrid(const GrayView& image, const Finders& finders, const AlignmentGrid& alignment, Version version,
+                       const Tracking& tracking = {});
 
 } // namespace skaldo::qr

@@ -48,7 +48,8 @@ std::optional<DecodedSymbol> readMicroSymbol(const QRImage& image, const QRPatte
             continue;
         const Version version = *guess->format.microVersion;
         const TQPerspectiveTransform toImage = finderTransform(outline->corners, guess->orientation, inset);
-        if (auto symbol = decodeGrid(QRsampleGridMicro(image.pixels, toImage, version), image.inverted, toImage, effort))
+        if (auto symbol =
+                decodeGrid(QRsampleGridMicro(image.pixels, toImage, version), image.inverted, toImage, effort))
             return symbol;
     }
     return std::nullopt;
