@@ -2,6 +2,7 @@
 
 #include "platform/bytes.h"
 #include "support/platform/captured_log.h"
+#include "support/platform/run_queues.h"
 #include "support/reader/direct_connector.h"
 #include "support/reader/frames.h"
 #include "support/reader/recorders.h"
@@ -100,6 +101,7 @@ TEST(ReplyParser, NamesEachErrorAndReadsTheNextFrame)
         {"||[99999999999999999999]", "invalid status code: 99999999999999999999"},
         {"||1:9[0]\r\n", "missing checksum byte"},
     };
+    runUntilIdle(); // What earlier tests left on the queues must not reach this log.
     for (const auto& [bytes, complaint] : cases) {
         const CapturedLog log;
         QSKParser parser;

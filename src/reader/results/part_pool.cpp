@@ -48,6 +48,8 @@ std::vector<ComplexResult> PartPool::takeComplete()
 std::vector<PartPool::Link> PartPool::linksOf(const PartIds& ids)
 {
     std::vector<Link> links;
+    links.reserve(ids.containedResultIds.size() + ids.referredResultIds.size() + ids.containedImageIds.size() +
+                  ids.referredImageIds.size());
     for (const auto id : ids.containedResultIds)
         links.emplace_back(Role::ContainsResult, id);
     for (const auto id : ids.referredResultIds)
