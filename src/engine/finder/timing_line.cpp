@@ -48,7 +48,7 @@ std::optional<TQPointF> stepAlong(TQPointF line, int modules)
     constexpr float kMaxStep = 2;
 
     const float size = length(line);
-    if (!(size > 1 && size <= kMaxLength))
+    if (size <= 1 || size > kMaxLength)
         return std::nullopt;
     return line / size * std::clamp(size / static_cast<float>(modules) / kStepsPerModule, kMinStep, kMaxStep);
 }

@@ -33,28 +33,28 @@ float modulesBetween(TQPointF edge, float size1, float size2)
     return length(edge) / ((size1 + size2) / 2) * ((ratio * ratio - 1) / kPerspectiveDamping + 1);
 }
 
-/** The nearest size that QR has, though perhaps beyond its range, measured along the less distorted edge. */
-Version computeDimension(const Finders& finders)
+/** The modules across the symbol, measured along its less distorted edge. */
+float computeDimension(const Finders& finders)
 {
-    constexpr float kModulesPerVersion = 4;
-
     const auto& [topLeft, topRight, bottomLeft] = finders;
     const bool topIsSteadier = std::abs(topLeft.sizeAlongTop - topRight.sizeAlongTop) <
                                std::abs(topLeft.sizeAlongLeft - bottomLeft.sizeAlongLeft);
     const float modules = topIsSteadier
                               ? modulesBetween(finders.topEdge(), topLeft.sizeAlongTop, topRight.sizeAlongTop)
                               : modulesBetween(finders.leftEdge(), topLeft.sizeAlongLeft, bottomLeft.sizeAlongLeft);
-    return {roundF((modules + kFinderSize - static_cast<float>(Version{0}.dimension())) / kModulesPerVersion)};
+    return modules + kFinderSize;
 }
 
-/** What the symbol says of itself, if that is close to the estimate. */
-std::optional<Version> confirmVersion(const QRImage& image, const Finders& finders, Version estimate)
+/** The version nearest to the estimated size, or the one next to it if the symbol says so. */
+std::optional<Version> confirmVersion(const QRImage& image, const Finders& finders, float dimension)
 {
-    constexpr int kTolerance = 1;
+    constexpr float kModulesPerVersion = 4;
+    constexpr int kTolerance = 1; // versions
 
-    if (estimate.number < 1 || estimate.number > kMaxVersion + kTolerance)
+    const int estimate = roundF((dimension - static_cast<float>(Version{0}.dimension())) / kModulesPerVersion);
+    if (estimate < 1 || estimate > kMaxVersion + kTolerance)
         return std::nullopt;
-    const Version expected{std::min(estimate.number, kMaxVersion)};
+    const Version expected{std::min(estimate, kMaxVersion)};
     if (!expected.hasVersionInformation())
         return expected;
 
@@ -94,8 +94,7 @@ std::optional<DecodedSymbol> readSymbol(const QRImage& image, const Finders& rou
 
     // Data beside the timing pattern can pass for it, so a tracked grid is only the first attempt.
     const TQPerspectiveTransform toImage = createTransform(*finders, alignment.bottomRight(), version->dimension());
-    if (const auto tracking =
-            alignment.size() > 0 ? trackTimingPatterns(image.pixels, *finders, *version, effort) : std::nullopt) {
+    if (const auto tracking = trackTimingPatterns(image.pixels, *finders, *version, effort)) {
         if (auto symbol = decode(QRsampleGrid(image.pixels, *finders, alignment, *version, *tracking), toImage))
             return symbol;
     }

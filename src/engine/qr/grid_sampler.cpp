@@ -96,6 +96,9 @@ std::optional<Tracking> trackTimingPatterns(const GrayView& image, const Finders
     constexpr float kFullyTrustedModuleSize = 10; // pixels
     constexpr int kSmallSymbol = 50;              // modules
 
+    if (version.number == 1)
+        return std::nullopt;
+
     const int dimension = version.dimension();
     auto rows = trackEdge(image, finders.topLeft.center, finders.bottomLeft.center, dimension, effort);
     auto columns =

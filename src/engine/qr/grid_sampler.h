@@ -17,7 +17,7 @@ struct Tracking {
     float weight = 0;
 };
 
-/** Nothing unless both edges can be tracked. */
+/** Nothing unless both edges can be tracked, and nothing for version 1, which is sampled without. */
 std::optional<Tracking> trackTimingPatterns(const GrayView& image, const Finders& finders, Version version,
                                             Effort effort);
 
