@@ -93,6 +93,10 @@ inline constexpr char kSdkErrorDomain[] = "com.quillon.sdk";
 constexpr int kErrorOperationFailed = 0;
 /** There is no connection, and none could be made. */
 constexpr int kErrorNotConnected = 1;
+/** Access to the camera has been denied, or the camera cannot be opened. */
+constexpr int kErrorCameraDenied = 200;
+/** The user refused access to the camera when asked, or the KR-7 aimer does not answer. */
+constexpr int kErrorCameraConnectFailed = 201;
 
 /** Where the user info of a failed command holds the QSKResponse. */
 inline constexpr char kErrorResponseKey[] = "QSKResponse";
