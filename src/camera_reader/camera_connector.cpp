@@ -94,7 +94,8 @@ void QSKCameraConnector::beginDisconnect()
         return;
     connection_->scanner.close();
     saveTQFlagsToSharedCache();
-    closeTimer_.start(kCloseDelay, [this] { connection_->scanner.whenSettled([this] { closeStreams(std::nullopt); }); });
+    closeTimer_.start(kCloseDelay,
+                      [this] { connection_->scanner.whenSettled([this] { closeStreams(std::nullopt); }); });
 }
 
 void QSKCameraConnector::closeStreams(std::optional<Error> error)

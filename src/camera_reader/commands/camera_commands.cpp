@@ -53,7 +53,8 @@ Answer handleLightInternalEnableCommand(const Request& request)
 
 Answer handleImageSizeCommand(const Request& request)
 {
-    return request.integerSetting(kImageSizes, [&](int size) { request.reader.handler->settings().setImageScale(size); });
+    return request.integerSetting(kImageSizes,
+                                  [&](int size) { request.reader.handler->settings().setImageScale(size); });
 }
 
 Answer handleImageLoadCommand(const Request& request)
@@ -85,9 +86,10 @@ Answer handleLiveImgSendCommand(const Request& request)
     if (!values)
         return invalidParameter();
     const auto [size, format, quality] = *values;
-    request.connection.liveImages.returnLiveImage(
-        {static_cast<ImageFormat>(format), quality, imageScaleFor(size)},
-        [respond = request.respond](ByteBuffer file) { respond({kStatusSuccess, {}, std::move(file)}); });
+    request.connection.liveImages.returnLiveImage({static_cast<ImageFormat>(format), quality, imageScaleFor(size)},
+                                                  [respond = request.respond](ByteBuffer file) {
+                                                      respond({kStatusSuccess, {}, std::move(file)});
+                                                  });
     return kAnsweredLater;
 }
 

@@ -65,7 +65,8 @@ Answer handleDecoderCenteringWindowCommand(const Request& request)
     CenteringWindow& window = request.reader.centeringWindow;
     const auto values = request.setIntegers({kPercent, kPercent, kSize, kSize});
     if (!values)
-        return request.valueForGet(fmt::format("{} {} {} {}", window.centerX, window.centerY, window.sizeX, window.sizeY));
+        return request.valueForGet(
+            fmt::format("{} {} {} {}", window.centerX, window.centerY, window.sizeX, window.sizeY));
 
     const auto [centerX, centerY, sizeX, sizeY] = *values;
     window = {centerX, centerY, sizeX, sizeY};

@@ -64,7 +64,10 @@ struct Request {
     {
         return isSet(Count) ? integers(ranges) : std::nullopt;
     }
-    std::optional<int> setInteger(IntRange range) const { return isSet() ? validInt(argument(0), range) : std::nullopt; }
+    std::optional<int> setInteger(IntRange range) const
+    {
+        return isSet() ? validInt(argument(0), range) : std::nullopt;
+    }
     bool isSetSwitch() const { return isSet() && hasSwitch(); }
 
     /** What is left when the command is no valid SET: the value for a GET, else a refusal. */

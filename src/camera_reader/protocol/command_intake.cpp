@@ -47,9 +47,8 @@ CommandIntake::Hold CommandIntake::hold()
     Hold shared = hold_.lock();
     if (!shared) {
         // Resuming in a later turn keeps the next command out of whatever call lets the hold go.
-        shared = Hold(this, [resume = callbacks_.guard([this] { runWaiting(); })](void*) {
-            TaskQueue::main().async(resume);
-        });
+        shared = Hold(
+            this, [resume = callbacks_.guard([this] { runWaiting(); })](void*) { TaskQueue::main().async(resume); });
         hold_ = shared;
     }
     return shared;

@@ -31,8 +31,9 @@ Outline outlineIn(const CameraFrame& frame, const TQResult& code)
     if (!code.locationPoints || frame.frameOrientation == FrameOrientation::PortraitUpsideDown)
         return outline;
 
-    std::ranges::transform(code.locationPoints->points, outline.begin(),
-                           [&](TQLocation::Point corner) { return frame.imagePointFor({corner.x, corner.y}); });
+    std::ranges::transform(code.locationPoints->points, outline.begin(), [&](TQLocation::Point corner) {
+        return frame.imagePointFor({corner.x, corner.y});
+    });
     if (frame.frameOrientation == FrameOrientation::Portrait)
         std::ranges::rotate(outline, outline.end() - 1);
     else if (frame.frameOrientation == FrameOrientation::LandscapeTurned)

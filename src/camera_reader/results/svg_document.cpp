@@ -62,7 +62,9 @@ std::string regionPolygon(const SvgScene& scene)
 /** A square bracket on either side of the target, with arms a third of its width. */
 std::string targetBrackets(const ViewRect& percent, int imageWidth, int imageHeight)
 {
-    const auto scaled = [](double value, int size) { return static_cast<float>(value) / 100 * static_cast<float>(size); };
+    const auto scaled = [](double value, int size) {
+        return static_cast<float>(value) / 100 * static_cast<float>(size);
+    };
     const float left = scaled(percent.x, imageWidth);
     const float top = scaled(percent.y, imageHeight);
     const float width = scaled(percent.width, imageWidth);
@@ -106,11 +108,13 @@ std::string moduleSizeSuffix(const TQResult& code)
 std::string labelledOutline(const OutlinedCode& outlined, int imageHeight)
 {
     PixelQuad quad{};
-    std::ranges::transform(outlined.outline, quad.begin(),
-                           [](ViewPoint corner) { return Pixel{toPixels(corner.x), toPixels(corner.y)}; });
+    std::ranges::transform(outlined.outline, quad.begin(), [](ViewPoint corner) {
+        return Pixel{toPixels(corner.x), toPixels(corner.y)};
+    });
 
     std::string text = outlined.code.text;
-    std::ranges::replace_if(text, [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::ranges::replace_if(
+        text, [](char c) { return c == '\r' || c == '\n'; }, ' ');
     const bool isLong = text.size() > kMaxWholeText;
     if (isLong)
         text = text.substr(0, kShortenedText) + "...";

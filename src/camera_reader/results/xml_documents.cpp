@@ -38,7 +38,8 @@ std::string generalElement(std::span<const ScanResult> codes)
     std::string kind;
     if (codes.size() == 1) {
         const TQResult& code = codes.front().tqResult;
-        kind = fmt::format("<isGS1>{:d}</isGS1>\n<symbology>{}</symbology>\n", code.isGS1, getSymbologyString(code.type));
+        kind =
+            fmt::format("<isGS1>{:d}</isGS1>\n<symbology>{}</symbology>\n", code.isGS1, getSymbologyString(code.type));
     }
     return fmt::format("<general>\n"
                        "<status>{}</status>\n"
@@ -46,7 +47,8 @@ std::string generalElement(std::span<const ScanResult> codes)
                        "{}"
                        "<decode_time>0</decode_time>\n"
                        "</general>\n",
-                       codes.empty() ? "BAD READ" : "GOOD READ", encodeBase64(joinCodes(codes, &TQResult::bytes)), kind);
+                       codes.empty() ? "BAD READ" : "GOOD READ", encodeBase64(joinCodes(codes, &TQResult::bytes)),
+                       kind);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "camera_reader/settings/shared_cache.h"
 
 #include <numeric>
+#include <utility>
 
 namespace skaldo {
 namespace {

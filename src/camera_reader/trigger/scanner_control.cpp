@@ -10,7 +10,8 @@ constexpr Seconds kRotationDelay{0.3};
 
 void announceScanning(bool scanning)
 {
-    NotificationCenter::shared().post(kTriggerNotification, scanning);
+    // In a turn of its own, so that nothing an observer does can disturb a start or a stop.
+    TaskQueue::main().async([scanning] { NotificationCenter::shared().post(kTriggerNotification, scanning); });
 }
 
 } // namespace
@@ -41,7 +42,8 @@ void ScannerControl::startScanner()
         armed_.reset();
         assembly_.reset();
         reader_.triggersMissed = 0;
-        (reader_.settings.numCodesSetting() > 1 ? TQB_enableFlag : TQB_disableFlag)(kCodeMaskNone, kGlobalFlagMultiCode);
+        (reader_.settings.numCodesSetting() > 1 ? TQB_enableFlag : TQB_disableFlag)(kCodeMaskNone,
+                                                                                    kGlobalFlagMultiCode);
         attach([this] { beginRead(); });
     });
 }
@@ -92,31 +94,27 @@ void ScannerControl::whenSettled(Task task)
 void ScannerControl::submit(Task request)
 {
     requests_.push_back(std::move(request));
-    if (requests_.size() == 1) {
-        commandsWait_ = intake_.hold();
-        serveNext();
-    }
-}
-
-void ScannerControl::serveNext()
-{
-    // Taken out of the queue, which it may leave before it returns.
-    const Task request = std::move(requests_.front());
-    request();
+    serveRequests();
 }
 
 void ScannerControl::finishRequest()
 {
-    if (requests_.size() == 1) {
-        requests_.clear();
-        commandsWait_.reset();
+    underWay_.reset();
+    serveRequests();
+}
+
+void ScannerControl::serveRequests()
+{
+    // A request that finishes at once leaves the next one to this loop.
+    if (std::exchange(serving_, true))
         return;
-    }
-    // In a turn of its own, so that a long line of requests does not nest.
-    TaskQueue::main().async(callbacks_.guard([this] {
+    while (!underWay_ && !requests_.empty()) {
+        const Task request = std::move(requests_.front());
         requests_.pop_front();
-        serveNext();
-    }));
+        underWay_ = intake_.hold();
+        request();
+    }
+    serving_ = false;
 }
 
 void ScannerControl::attach(Task completion)

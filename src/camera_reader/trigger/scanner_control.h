@@ -38,7 +38,7 @@ public:
 
     bool isLive() const { return reader_.handler->liveMode().isOn(); }
     /** Whether a scanner is there, or on its way. */
-    bool isActive() const { return reader_.handler->isScannerAttached() || !requests_.empty(); }
+    bool isActive() const { return reader_.handler->isScannerAttached() || underWay_; }
 
     /** Counts the codes of the camera's last frame, and scans on or stops as the read then requires. */
     void takeCodes(std::vector<TQResult> codes);
@@ -47,8 +47,8 @@ public:
 private:
     /** Each request ends with finishRequest(). */
     void submit(Task request);
-    void serveNext();
     void finishRequest();
+    void serveRequests();
 
     void attach(Task completion);
     void detach(Task completion);
@@ -62,9 +62,10 @@ private:
     const Task onCameraFailure_;
     ReadAssembly assembly_;
 
-    /** The first is being carried out. */
     std::deque<Task> requests_;
-    CommandIntake::Hold commandsWait_;
+    /** There while a request is being carried out. */
+    std::optional<CommandIntake::Hold> underWay_;
+    bool serving_ = false;
     bool closed_ = false;
 
     /** There for as long as a triggered read is open. */

@@ -10,7 +10,8 @@
 
 namespace skaldo {
 
-/** Makes the volume buttons a trigger for as long as it lives, and undoes what they do to the volume. Main queue only. */
+/** Makes the volume buttons a trigger for as long as it lives, and undoes what they do to the volume. Main queue only.
+ */
 class VolumeTrigger {
 public:
     explicit VolumeTrigger(std::function<void()> onPress);
