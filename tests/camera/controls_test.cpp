@@ -54,6 +54,9 @@ TEST_F(Controls, ButtonsFollowTheOptionsAndTheCamera)
     EXPECT_FALSE(controls().zoom->tap());
     EXPECT_FALSE(controls().torch->tap());
     EXPECT_FALSE(controls().close);
+    const Image blank = renderLayer(*controls().zoom);
+    controls().zoom->setEnabled(true);
+    EXPECT_NE(renderLayer(*controls().zoom), blank) << "only an enabled button shows its title";
 
     handler->params().param_tqShowPreview = false;
     start();

@@ -7,6 +7,12 @@
 
 #include <algorithm>
 
+// Drawing a button's title loads Fontconfig, whose cache holds offsets for pointers and so looks leaked.
+extern "C" SKALDO_EXPORT const char* __lsan_default_suppressions() // NOLINT(bugprone-reserved-identifier)
+{
+    return "leak:libfontconfig";
+}
+
 namespace skaldo::test {
 
 void FakeCameraProvider::requestAccess(const std::function<void(bool)>& answer)
