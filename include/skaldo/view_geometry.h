@@ -18,7 +18,7 @@ struct ViewSize {
     double width = 0;
     double height = 0;
 
-    constexpr bool empty() const { return !(width > 0 && height > 0); }
+    constexpr bool empty() const { return width <= 0 || height <= 0; }
     bool operator==(const ViewSize&) const = default;
 };
 

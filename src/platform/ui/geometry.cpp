@@ -59,9 +59,8 @@ ViewRect intersectRects(const ViewRect& first, const ViewRect& second)
 {
     const ViewPoint topLeft{std::max(first.x, second.x), std::max(first.y, second.y)};
     const ViewPoint bottomRight{std::min(first.right(), second.right()), std::min(first.bottom(), second.bottom())};
-    if (!(topLeft.x <= bottomRight.x && topLeft.y <= bottomRight.y))
-        return {};
-    return rectBetween(topLeft, bottomRight);
+    const bool meet = topLeft.x <= bottomRight.x && topLeft.y <= bottomRight.y;
+    return meet ? rectBetween(topLeft, bottomRight) : ViewRect{};
 }
 
 ViewRect insetRect(const ViewRect& rect, double inset)

@@ -44,9 +44,10 @@ bool View::tapAt(ViewPoint point)
 {
     if (!bounds().contains(point))
         return false;
-    // An action may change the tree, but no child is looked at after one has run.
-    for (auto child = children().rbegin(); child != children().rend(); ++child) {
-        const auto view = asView(*child);
+    // A copy, because an action may change the tree.
+    const std::vector frontToBack(children().rbegin(), children().rend());
+    for (const auto& child : frontToBack) {
+        const auto view = asView(child);
         if (view && view->tapAt({point.x - view->frame().x, point.y - view->frame().y}))
             return true;
     }
