@@ -2,7 +2,7 @@
 
 #include "engine/code25/text.h"
 #include "engine/code25/variants.h"
-#include "engine/oned/line_reader.h"
+#include "engine/oned/parallel_check.h"
 
 namespace skaldo {
 namespace code25 {
@@ -10,7 +10,7 @@ namespace {
 
 class CODE25Ctx final : public LineDecoder {
 public:
-    explicit CODE25Ctx(const ONEDCtx& ctx) : settings_(ctx.settings), reader_(ctx) {}
+    explicit CODE25Ctx(const ONEDCtx& ctx) : settings_(ctx.settings), parallelCheck_(ctx) {}
 
     std::optional<ONEDLineResult> findCandidate(const ScanLine& line) override
     {
@@ -24,26 +24,11 @@ public:
     }
 
 private:
-    /**
-     * Data often looks like a start or a stop, so a slanting line that leaves the bars early reads a shorter symbol.
-     * A parallel line leaves them elsewhere.
-     */
     bool readsAlongside(const ONEDLineResult& read)
     {
-        // In narrow elements.
-        constexpr float kDistance = 2.5f;
-        constexpr float kMargin = 15;
-
-        const TQPointF narrow = normalized(read.extent.end - read.extent.start) * read.code.moduleSizeX;
-        const auto readsTheSame = [&](const ScanLine& line) {
-            const auto other = readAnyVariant(line.elements);
+        return parallelCheck_.confirms(read, [&](const Elements& elements) {
+            const auto other = readAnyVariant(elements);
             return other && other->code.bytes == read.code.bytes;
-        };
-        return std::ranges::any_of(std::array{kDistance, -kDistance}, [&](float distance) {
-            const TQPointF shift = perpendicular(narrow) * distance;
-            const Segment ends{read.extent.start + shift - narrow * kMargin,
-                               read.extent.end + shift + narrow * kMargin};
-            return reader_.ONED_scanLine({.ends = ends}, readsTheSame);
         });
     }
 
@@ -101,7 +86,7 @@ private:
     }
 
     const EngineSettings& settings_;
-    LineReader reader_;
+    ParallelCheck parallelCheck_;
     std::string trusted_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/msi/msi.h"
 
 #include "engine/msi/text.h"
+#include "engine/oned/parallel_check.h"
 #include "engine/oned/saving_decoder.h"
 #include "engine/oned/two_widths.h"
 
@@ -84,10 +85,11 @@ std::optional<Run> MSI_checkChars(const Elements& elements, int first, std::size
 
 class MSICtx final : public SavingDecoder {
 public:
-    explicit MSICtx(const EngineSettings& settings)
+    explicit MSICtx(const ONEDCtx& ctx)
         : SavingDecoder(Ties::First),
-          flags_(settings.MSI_flags),
-          minLength_(std::max<std::size_t>(settings.MSI_PARAM_MIN_LENGTH, kMinLength))
+          flags_(ctx.settings.MSI_flags),
+          minLength_(std::max<std::size_t>(ctx.settings.MSI_PARAM_MIN_LENGTH, kMinLength)),
+          parallelCheck_(ctx)
     {
     }
 
@@ -108,8 +110,19 @@ private:
         }
     }
 
+    bool isTrusted(const ONEDLineResult& read) override
+    {
+        return parallelCheck_.confirms(read, [&](const Elements& elements) {
+            std::vector<RatedRead> others;
+            search(elements, others);
+            return std::ranges::any_of(
+                others, [&](const RatedRead& other) { return other.read.code.bytes == read.code.bytes; });
+        });
+    }
+
     const std::uint32_t flags_;
     const std::size_t minLength_;
+    ParallelCheck parallelCheck_;
 };
 
 } // namespace
@@ -117,7 +130,7 @@ private:
 
 std::unique_ptr<LineDecoder> MSICtx_init(const ONEDCtx& ctx)
 {
-    return std::make_unique<msi::MSICtx>(ctx.settings);
+    return std::make_unique<msi::MSICtx>(ctx);
 }
 
 } // namespace skaldo

@@ -26,6 +26,7 @@ public:
     /** Moves two points on the bar to its ends, the first against the direction of the bar and the second with it. */
     bool extend(TQPointF& back, TQPointF& front)
     {
+        rising_ = crossAt(back).rising;
         float reference = 0;
         for (int i = 0; i < kReferenceLength; ++i)
             reference = std::max(reference, crossAt(back + along_ * static_cast<float>(i)).contrast);
@@ -37,6 +38,7 @@ private:
     struct Crossing {
         TQPointF edge;
         float contrast = 0;
+        bool rising = false;
     };
 
     Crossing crossAt(TQPointF center)
@@ -49,8 +51,11 @@ private:
         Crossing crossing{center, std::ranges::max(values) - std::ranges::min(values)};
         float steepest = 0;
         for (int i = 1; i < samples_.count(); ++i) {
-            if (const float slope = std::abs(values[i] - values[i - 1]); slope > steepest) {
+            const bool rising = values[i] > values[i - 1];
+            const float slope = std::abs(values[i] - values[i - 1]);
+            if (slope > steepest && rising == rising_.value_or(rising)) {
                 steepest = slope;
+                crossing.rising = rising;
                 crossing.edge = samples_.pointAt(static_cast<float>(i));
             }
         }
@@ -77,6 +82,8 @@ private:
 
     const ScanArea& area_;
     TQPointF along_;
+    /** The way the grey level goes across the edge. Its neighbours go the other way, and are not to be strayed onto. */
+    std::optional<bool> rising_;
     LineSamples samples_;
 };
 

@@ -11,7 +11,9 @@ std::optional<ONEDLineResult> SavingDecoder::findCandidate(const ScanLine& line)
     for (RatedRead& rated : reads_) {
         if (line.confirming)
             return std::move(rated.read);
-        if (!best_ || rated.quality > best_->quality || (rated.quality == best_->quality && ties_ == Ties::Last))
+        const bool better =
+            !best_ || rated.quality > best_->quality || (rated.quality == best_->quality && ties_ == Ties::Last);
+        if (better && isTrusted(rated.read))
             best_ = std::move(rated);
     }
     return std::nullopt;

@@ -31,6 +31,9 @@ private:
     /** Adds the symbols that can be read in this direction. */
     virtual void search(const Elements& elements, std::vector<RatedRead>& reads) = 0;
 
+    /** Asked before a read replaces the saved one. */
+    virtual bool isTrusted(const ONEDLineResult& /*read*/) { return true; }
+
     Ties ties_;
     std::vector<RatedRead> reads_;
     std::optional<RatedRead> best_;

@@ -1,0 +1,63 @@
+#include "engine/code_mask.h"
+#include "support/engine/render.h"
+
+#include <skaldo/engine.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <random>
+
+namespace skaldo {
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr TQCodeMask kLinearFamilies = kCodeMaskLinearGroup & ~(kCodeMaskPDF417 | kCodeMaskDataBar | kCodeMaskPostal);
+
+GrayImage frameWith(int symbology, std::string_view data)
+{
+    const GrayImage symbol = test::render(symbology, data, {.moduleSize = 3, .tilt = 5, .blur = 0.8f});
+    GrayImage frame(kWidth, kHeight, kWhite);
+    test::paste(frame, symbol, {(kWidth - symbol.width()) / 2, (kHeight - symbol.height()) / 2});
+    return frame;
+}
+
+/** Every line is cut into hundreds of elements, and many of them look like quiet zones. */
+GrayImage randomCheckers()
+{
+    std::minstd_rand random;
+    const auto stripes = [&](int length) {
+        std::vector<std::uint8_t> pixels;
+        for (std::uint8_t colour = kBlack; std::ssize(pixels) < length; colour ^= kWhite)
+            pixels.insert(pixels.end(), random() % 8 == 0 ? 10 : 1 + random() % 3, colour);
+        return pixels;
+    };
+    const auto across = stripes(kWidth);
+    const auto down = stripes(kHeight);
+
+    GrayImage frame(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            frame(x, y) = across[x] ^ down[y];
+    }
+    return frame;
+}
+
+void linearScan(benchmark::State& state, const GrayImage& frame)
+{
+    TQB_setActiveCodes(kLinearFamilies);
+    for ([[maybe_unused]] auto iteration : state) {
+        std::uint8_t* result = nullptr;
+        state.counters["read"] = TQB_scanGrayscaleImage(frame.pixels().data(), kWidth, kHeight, &result) > 0;
+        std::free(result);
+    }
+}
+
+// The first ends the lines with its first read; the second is compared across all of them.
+BENCHMARK_CAPTURE(linearScan, code128, frameWith(BARCODE_CODE128, "Code 128"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(linearScan, ean13, frameWith(BARCODE_EANX, "400638133393"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(linearScan, randomCheckers, randomCheckers())->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace skaldo

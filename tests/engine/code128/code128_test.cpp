@@ -1,0 +1,96 @@
+#include "engine/code128/text.h"
+#include "support/engine/bars.h"
+#include "support/engine/scan.h"
+
+#include <fmt/format.h>
+
+namespace skaldo::test {
+namespace {
+
+std::optional<TQResult> read(std::string_view data, int symbology = BARCODE_CODE128)
+{
+    return scan(render(symbology, data, {.moduleSize = 2}), kCodeMaskCode128);
+}
+
+TEST(Code128, ReadsEveryDigitPairAndEveryByte)
+{
+    for (int first = 0; first < 100; first += 25) {
+        std::string digits;
+        for (int pair = first; pair < first + 25; ++pair)
+            digits += fmt::format("{:02}", pair);
+        EXPECT_THAT(read(digits), IsRead(digits, kTypeCode128));
+    }
+    for (int first = 0; first < 256; first += 32) {
+        std::string bytes;
+        for (int byte = first; byte < first + 32; ++byte)
+            bytes += static_cast<char>(byte);
+        EXPECT_THAT(read(bytes), IsRead(bytes)) << first;
+    }
+}
+
+TEST(Code128, ReadsShiftsLatchesAndSymbolsOfAnyLength)
+{
+    const std::string cases[] = {
+        "A",
+        "942080939729", // holds what looks like a stop
+        "ab\tcd\r\na\r\n",
+        "a\xE9z",
+        "\xE9\xE9\xE9\xE9\xE9\xE9-\xE9\xE9\xE9\xE9\xE9plain again",
+        std::string(100, '7'),
+    };
+    for (const std::string& data : cases)
+        EXPECT_THAT(read(data), IsRead(data, Gs1::No));
+}
+
+TEST(Code128, ReportsGs1AndPrefixesTheIdentifierOnRequest)
+{
+    EXPECT_THAT(read("[10]AB[21]7", BARCODE_GS1_128), IsRead("10AB\x1d"
+                                                             "217",
+                                                             Gs1::Yes));
+
+    TQB_setParam(kCodeMaskCode128, kParamResultPrefix, kResultPrefixAlways);
+    EXPECT_THAT(read("[21]7", BARCODE_GS1_128), IsRead("]C1217", kTypeCode128));
+    EXPECT_THAT(read("plain"), IsRead("]C0plain"));
+
+    TQB_setParam(kCodeMaskCode128, kParamResultPrefix, kResultPrefixWithEci);
+    EXPECT_THAT(read("plain"), IsRead("plain"));
+}
+
+TEST(Code128, RefusesAWrongCheckCharacterAndAStopWithoutQuietZone)
+{
+    const std::string bars = encodeBars(BARCODE_CODE128, "ABCD");
+    EXPECT_THAT(scan(drawBars(bars), kCodeMaskCode128), IsRead("ABCD"));
+    EXPECT_THAT(scan(drawBars(bars + "31"), kCodeMaskCode128), IsNotRead());
+
+    std::string swapped = bars;
+    std::swap_ranges(swapped.begin() + 6, swapped.begin() + 12, swapped.begin() + 12);
+    EXPECT_THAT(scan(drawBars(swapped), kCodeMaskCode128), IsNotRead());
+}
+
+TEST(Code128, RefusesValuesOutOfPlace)
+{
+    using Values = std::vector<std::uint8_t>;
+    for (const Values& values : {Values{}, Values{104}, Values{5, 1, 6}, Values{104, 104, 2}, Values{104, 255, 50}})
+        EXPECT_FALSE(code128::C128_decode(values));
+}
+
+TEST(Code128, VinModeReadsOnlyVinsAndKeepsTheirText)
+{
+    TQB_setFlags(kCodeMaskCode128, kCode128FlagVinOnly);
+    EXPECT_THAT(read("I1M8GDM9AXKP042788"), IsRead("I1M8GDM9AXKP042788"));
+    EXPECT_THAT(read("1M8GDM9A1KP042788"), IsNotRead());
+}
+
+TEST(Code128, CentricScanningPrefersTheSymbolNearestTheCentre)
+{
+    GrayImage page(900, 600, kWhite);
+    paste(page, render(BARCODE_CODE128, "aside", {.moduleSize = 2, .margin = 0}), {40, 230});
+    paste(page, render(BARCODE_CODE128, "centre", {.moduleSize = 2, .margin = 0}), {350, 270});
+    EXPECT_THAT(scan(page, kCodeMaskCode128), IsRead("aside"));
+
+    TQB_setFlags(kCodeMaskNone, kGlobalFlagCentric);
+    EXPECT_THAT(scan(page, kCodeMaskCode128), IsRead("centre"));
+}
+
+} // namespace
+} // namespace skaldo::test

@@ -1,0 +1,101 @@
+#include "support/engine/bars.h"
+#include "support/engine/scan.h"
+
+namespace skaldo::test {
+namespace {
+
+constexpr char kVin[] = "1M8GDM9AXKP042788";
+
+std::optional<TQResult> read(std::string_view data, std::uint32_t flags = 0, int symbology = BARCODE_CODE39)
+{
+    TQB_setFlags(kCodeMaskCode39, flags);
+    return scan(render(symbology, data, {.moduleSize = 2}), kCodeMaskCode39);
+}
+
+TEST(Code39, ReadsEveryCharacterInALongSymbolAtEitherRatio)
+{
+    const std::string data = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%0123456789ABCDEF";
+    EXPECT_THAT(read(data), IsRead(data, kTypeCode39));
+    EXPECT_THAT(scan(drawBars(atThreeToOne(encodeBars(BARCODE_CODE39, data)), {.moduleSize = 2})), IsRead(data));
+}
+
+TEST(Code39, KeepsToTheMinimumLength)
+{
+    EXPECT_THAT(read("ABCDE"), IsRead("ABCDE"));
+    EXPECT_THAT(read("ABCD"), IsNotRead());
+    TQB_setMinLength(kCodeMaskCode39, 1);
+    EXPECT_THAT(read("A"), IsRead("A"));
+}
+
+TEST(Code39, ChecksAndRemovesTheCheckCharacterOnRequest)
+{
+    EXPECT_THAT(read("CODE39W"), IsRead("CODE39W"));
+    EXPECT_THAT(read("CODE39W", kCode39FlagCheckCharacter), IsRead("CODE39"));
+    EXPECT_THAT(read("CODE39X", kCode39FlagCheckCharacter), IsNotRead());
+}
+
+TEST(Code39, NeedsAStopWithAQuietZoneUnlessToldOtherwise)
+{
+    const std::string bars = encodeBars(BARCODE_CODE39, "ABCDEF");
+    const GrayImage cutOff = drawBars(bars.substr(0, bars.size() - 10));
+    EXPECT_THAT(scan(cutOff, kCodeMaskCode39), IsNotRead());
+    EXPECT_THAT(scan(drawBars(bars + "21"), kCodeMaskCode39), IsNotRead());
+
+    TQB_setFlags(kCodeMaskCode39, kCode39FlagStopOptional);
+    EXPECT_THAT(scan(cutOff, kCodeMaskCode39), IsRead("ABCDEF"));
+}
+
+TEST(Code39, ConvertsFullAsciiOnRequestWhereEveryPairIsValid)
+{
+    for (int first = 0; first < 128; first += 32) {
+        std::string ascii;
+        for (int byte = first; byte < first + 32; ++byte)
+            ascii += static_cast<char>(byte);
+        EXPECT_THAT(read(ascii, kCode39FlagFullAscii, BARCODE_EXCODE39), IsRead(ascii));
+    }
+    EXPECT_THAT(read("+A+B+C"), IsRead("+A+B+C"));
+    for (const char* invalid : {"+A+B$", "+A+B/Q", "+A+B+1"})
+        EXPECT_THAT(read(invalid, kCode39FlagFullAscii), IsRead(invalid));
+}
+
+TEST(Code39, ConvertsCode32OnRequestWhereItsCheckDigitIsRight)
+{
+    EXPECT_THAT(read("01234567", kCode39FlagCode32, BARCODE_CODE32), IsRead("012345676", kTypeCode32));
+    EXPECT_THAT(read("01234567", kCode39FlagCode32 | kCode39FlagCode32Prefix, BARCODE_CODE32), IsRead("A012345676"));
+    for (const char* plain : {"0CSSBF", "0CSSBA", "ZZZZZZ"})
+        EXPECT_THAT(read(plain, kCode39FlagCode32), IsRead(plain, kTypeCode39));
+}
+
+TEST(Code39, ABetterPlainReadAfterACode32OneIsPlain)
+{
+    TQB_setFlags(kCodeMaskCode39, kCode39FlagCode32);
+    const auto page = oneAboveTheOther(render(BARCODE_CODE32, "01234567", {.margin = 40}),
+                                       render(BARCODE_CODE39, "A MUCH LONGER TEXT", {.margin = 40}));
+    EXPECT_THAT(scan(page, kCodeMaskCode39), IsRead("A MUCH LONGER TEXT", kTypeCode39));
+}
+
+TEST(Code39, VinModeReadsOnlyVinsAndDropsTheImportMark)
+{
+    EXPECT_THAT(read(kVin, kCode39FlagVinOnly), IsRead(kVin));
+    EXPECT_THAT(read(std::string("I") + kVin, kCode39FlagVinOnly), IsRead(kVin));
+    EXPECT_THAT(read("1M8GDM9A1KP042788", kCode39FlagVinOnly), IsNotRead());
+}
+
+TEST(Code39, VinModeFallsBackOnRowsThatNoLineCrosses)
+{
+    for (const int turns : {0, 2}) {
+        const GrayImage symbol =
+            render(BARCODE_CODE39, kVin, {.height = 6, .moduleSize = 3, .margin = 0, .quarterTurns = turns});
+        GrayImage page(900, 900, kWhite);
+        paste(page, symbol, {70, 50});
+
+        TQB_setFlags(kCodeMaskCode39, 0);
+        EXPECT_THAT(scan(page, kCodeMaskCode39), IsNotRead());
+        TQB_setFlags(kCodeMaskCode39, kCode39FlagVinOnly);
+        EXPECT_THAT(scan(page, kCodeMaskCode39),
+                    testing::AllOf(IsRead(kVin, kTypeCode39), IsOutlinedAt(inkBounds(page), 5)));
+    }
+}
+
+} // namespace
+} // namespace skaldo::test

@@ -1,0 +1,93 @@
+#include "engine/oned/elements.h"
+#include "engine/oned/param_set.h"
+#include "support/engine/render.h"
+#include "support/engine/scan.h"
+
+namespace skaldo::test {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr int kMargin = 60;
+
+class Line : public testing::Test {
+protected:
+    bool sample(const Segment& line, float step = 1)
+    {
+        const TQRectF whole{0, 0, static_cast<float>(picture.width()), static_cast<float>(picture.height())};
+        return samples.ONED_extractLine({picture, area.value_or(whole)}, line, step);
+    }
+
+    bool sampleAcross(float step = 1) { return sample({{-50, kMargin + 10}, {1000, kMargin + 10}}, step); }
+
+    /** In whole pixels, from the first bar at the margin to the last element but one. */
+    static std::vector<int> barsOf(const Elements& elements)
+    {
+        std::vector<int> widths;
+        for (int i = 0; i + 1 < elements.size(); ++i) {
+            if (elements.edge(i).x > kMargin - 2)
+                widths.push_back(roundF(elements.toPixels(elements[i])));
+        }
+        return widths;
+    }
+
+    GrayImage picture = drawBars("12311", {.moduleSize = 3});
+    std::optional<TQRectF> area;
+    LineSamples samples;
+    ElementCutter cutter;
+};
+
+TEST_F(Line, IsCutIntoTheSameWidthsAtAnyStepAndInEitherMode)
+{
+    for (const float step : {1.0f, 0.5f}) {
+        ASSERT_TRUE(sampleAcross(step));
+        for (const float threshold : {127, kEdgeMode})
+            EXPECT_THAT(barsOf(cutter.ONED_extractElements(samples, threshold, {1 / step, 1 / step})),
+                        ElementsAre(3, 6, 9, 3, 3));
+    }
+}
+
+TEST_F(Line, ReadsTheSameFromItsOtherEnd)
+{
+    ASSERT_TRUE(sampleAcross());
+    const Elements forward = cutter.ONED_extractElements(samples, 127);
+    const Elements backward = forward.reversed();
+    EXPECT_THAT(backward.take<5>(1), ElementsAre(30, 30, 90, 60, 30));
+    EXPECT_TRUE(backward.isSpace(0));
+    EXPECT_FALSE(backward.isSpace(1));
+    EXPECT_NEAR(backward.edge(1).x, kMargin + 24, 1);
+    EXPECT_NEAR(backward.edge(6).x, kMargin, 1);
+}
+
+TEST_F(Line, NoiseInsideAWideElementDoesNotMoveItsEdge)
+{
+    picture = drawBars("191", {.moduleSize = 3});
+    picture(kMargin + 12, kMargin + 10) -= 6;
+    ASSERT_TRUE(sampleAcross());
+    EXPECT_THAT(barsOf(cutter.ONED_extractElements(samples, kEdgeMode)), ElementsAre(3, 27, 3));
+}
+
+TEST_F(Line, TheWideCheckIgnoresAFaintMarkInsideASpace)
+{
+    picture = drawBars("341", {.moduleSize = 3});
+    picture(kMargin + 15, kMargin + 10) -= 30;
+    ASSERT_TRUE(sampleAcross());
+    EXPECT_EQ(barsOf(cutter.ONED_extractElements(samples, kEdgeMode)).size(), 5);
+    EXPECT_THAT(barsOf(cutter.ONED_extractElements(samples, kEdgeMode, {.wide = true})), ElementsAre(9, 12, 3));
+}
+
+TEST_F(Line, IsUnusableWhenFlatOutsideOrNotANumber)
+{
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    EXPECT_FALSE(sample({{0, 10}, {200, 10}}));
+    EXPECT_FALSE(sample({{-100, -100}, {500, -1}}));
+    EXPECT_FALSE(sample({{70, 70}, {70, 70}}));
+    EXPECT_FALSE(sample({{std::nanf(""), 70}, {100, 70}}));
+    EXPECT_FALSE(sample({{-kInfinity, 70}, {kInfinity, 70}}));
+
+    area = {0, 0, kMargin - 5, 200};
+    EXPECT_FALSE(sampleAcross());
+}
+
+} // namespace
+} // namespace skaldo::test

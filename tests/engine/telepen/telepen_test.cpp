@@ -1,0 +1,68 @@
+#include "support/engine/bars.h"
+#include "support/engine/scan.h"
+
+namespace skaldo::test {
+namespace {
+
+std::optional<TQResult> read(std::string_view data, int symbology = BARCODE_TELEPEN)
+{
+    return scan(render(symbology, data, {.moduleSize = 2}), kCodeMaskTelepen);
+}
+
+constexpr std::size_t kStartElements = 12;
+constexpr std::size_t kStopElements = 11;
+
+std::optional<TQResult> readInFrame(const std::string& start, std::string_view data, const std::string& stop)
+{
+    const std::string bars = encodeBars(BARCODE_TELEPEN, data);
+    return scan(drawBars(start + bars.substr(kStartElements, bars.size() - kStartElements - kStopElements) + stop));
+}
+
+TEST(Telepen, ReadsAllOfAsciiAndACheckValueOfZero)
+{
+    for (int first = 0; first < 128; first += 16) {
+        std::string ascii;
+        for (int byte = first; byte < first + 16; ++byte)
+            ascii += static_cast<char>(byte);
+        std::string withoutDle = ascii;
+        std::erase(withoutDle, '\x10');
+        EXPECT_THAT(read(ascii), IsRead(withoutDle, kTypeTelepen));
+    }
+    EXPECT_THAT(read("ABC8"), IsRead("ABC8"));
+}
+
+TEST(Telepen, ReadsDigitPairsOnRequest)
+{
+    TQB_setFlags(kCodeMaskTelepen, kTelepenFlagNumeric);
+    for (const char* digits : {"00123499", "12345X"})
+        EXPECT_THAT(read(digits, BARCODE_TELEPEN_NUM), IsRead(digits));
+}
+
+TEST(Telepen, OtherStartsAndStopsChooseTheMode)
+{
+    // In numeric mode, the values of A and B stand for 38 and 39.
+    EXPECT_THAT(readInFrame("111111113113",
+                            "AB\x10"
+                            "AB",
+                            "31131111111"),
+                IsRead("3839AB"));
+    EXPECT_THAT(readInFrame("111111311113",
+                            "AB\x10"
+                            "AB",
+                            "31111311111"),
+                IsRead("AB3839"));
+    EXPECT_THAT(readInFrame("111111311113", "ABAB", "31131111111"), IsNotRead());
+}
+
+TEST(Telepen, RefusesAWrongCheckValue)
+{
+    const std::string bars = encodeBars(BARCODE_TELEPEN, "AB");
+    const auto with = [&](const char* character) {
+        return scan(drawBars(std::string(bars).insert(kStartElements, character)));
+    };
+    EXPECT_THAT(with("31313131"), IsRead(std::string("\0AB", 3))); // 0 adds nothing to the sum
+    EXPECT_THAT(with("31111111111111"), IsNotRead());              // 0x7C does
+}
+
+} // namespace
+} // namespace skaldo::test

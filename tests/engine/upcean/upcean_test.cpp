@@ -1,0 +1,139 @@
+#include "engine/upcean/halves.h"
+#include "support/engine/bars.h"
+#include "support/engine/scan.h"
+
+#include <fmt/format.h>
+
+namespace skaldo::test {
+namespace {
+
+std::optional<TQResult> read(int symbology, std::string_view data, const RenderOptions& options = {.moduleSize = 2})
+{
+    return scan(render(symbology, data, options), kCodeMaskEanUpc);
+}
+
+TEST(EanUpc, ReadsEveryDigitBehindEveryLeadingDigit)
+{
+    // The encoder adds the check digit.
+    const std::string digits = "0123456789012345678901";
+    for (std::size_t lead = 0; lead < 10; ++lead) {
+        const std::string number = digits.substr(lead, 12);
+        const auto result = read(BARCODE_EANX, number);
+        ASSERT_TRUE(result) << number;
+        EXPECT_EQ(result->type, lead == 0 ? kTypeUpcA : kTypeEan13);
+        EXPECT_EQ(result->bytes.substr(0, result->bytes.size() - 1), number.substr(lead == 0 ? 1 : 0));
+    }
+}
+
+TEST(EanUpc, ReadsEachVariantByItsOwnSubcodeOnly)
+{
+    constexpr std::tuple<int, const char*, const char*, std::uint32_t, TQResultType> kVariants[] = {
+        {BARCODE_EANX, "400638133393", "4006381333931", kSubcodeEan13, kTypeEan13},
+        {BARCODE_EANX, "9638507", "96385074", kSubcodeEan8, kTypeEan8},
+        {BARCODE_UPCA, "03600029145", "036000291452", kSubcodeUpcA, kTypeUpcA},
+        {BARCODE_UPCE, "0425261", "042100005264", kSubcodeUpcE, kTypeUpcE},
+    };
+    const std::uint32_t all = TQB_getActiveSubcodes(kCodeMaskEanUpc);
+    for (const auto& [symbology, data, text, subcode, type] : kVariants) {
+        TQB_setActiveSubcodes(kCodeMaskEanUpc, subcode);
+        EXPECT_THAT(read(symbology, data), IsRead(text, type));
+        EXPECT_THAT(read(symbology, data, {.moduleSize = 15, .margin = 150, .quarterTurns = 2}), IsRead(text, type));
+        TQB_setActiveSubcodes(kCodeMaskEanUpc, all & ~subcode);
+        EXPECT_THAT(read(symbology, data), IsNotRead());
+    }
+}
+
+TEST(EanUpc, ExpandsUpcEUnlessToldOtherwise)
+{
+    EXPECT_THAT(read(BARCODE_UPCE, "0123452"), IsRead("012200003453"));
+    EXPECT_THAT(read(BARCODE_UPCE, "0123453"), IsRead("012300000451"));
+    EXPECT_THAT(read(BARCODE_UPCE, "0123454"), IsRead("012340000053"));
+    EXPECT_THAT(read(BARCODE_UPCE, "0123457"), IsRead("012345000072"));
+
+    TQB_setFlags(kCodeMaskEanUpc, kEanUpcFlagKeepUpcEShort);
+    EXPECT_THAT(read(BARCODE_UPCE, "0123457"), IsRead("01234572"));
+}
+
+TEST(EanUpc, ReadsUpcEWithEveryCheckDigitAndSystem1OnRequest)
+{
+    TQB_setFlags(kCodeMaskEanUpc, kEanUpcFlagKeepUpcEShort);
+    EXPECT_THAT(read(BARCODE_UPCE, "1123457"), IsNotRead());
+
+    TQB_enableSubcode(kCodeMaskEanUpc, kSubcodeUpcE1);
+    for (int i = 0; i < 20; ++i) {
+        const std::string number = fmt::format("{}{}23457", i / 10, i % 10);
+        const auto result = read(BARCODE_UPCE, number);
+        ASSERT_TRUE(result) << number;
+        EXPECT_THAT(result->bytes, testing::StartsWith(number));
+    }
+}
+
+TEST(EanUpc, RefusesAWrongCheckDigit)
+{
+    const std::string ean13 = encodeBars(BARCODE_EANX, "400638133393");
+    const std::string upcE = encodeBars(BARCODE_UPCE, "0425261");
+    EXPECT_THAT(scan(drawBars(ean13)), IsRead("4006381333931"));
+    EXPECT_THAT(scan(drawBars(std::string(ean13).replace(52, 4, "2122"))), IsNotRead());
+    EXPECT_THAT(scan(drawBars(std::string(upcE).replace(3, 4, "1321"))), IsNotRead());
+}
+
+TEST(EanUpc, AppendsAddOnsOfEveryParityUnlessToldOtherwise)
+{
+    std::vector<std::string> addOns{"12", "13", "14", "15"};
+    for (int last = 0; last < 10; ++last)
+        addOns.push_back(fmt::format("5199{}", last));
+    for (const std::string& addOn : addOns)
+        EXPECT_THAT(read(BARCODE_EANX, "978020175284+" + addOn), IsRead("9780201752847" + addOn, kTypeEan13));
+    EXPECT_THAT(read(BARCODE_UPCE, "0425261+12", {.quarterTurns = 3}), IsRead("04210000526412", kTypeUpcE));
+
+    TQB_setFlags(kCodeMaskEanUpc, kEanUpcFlagNoAddOn);
+    EXPECT_THAT(read(BARCODE_EANX, "978020175284+12"), IsRead("9780201752847"));
+}
+
+TEST(EanUpc, DropsAnAddOnWithWrongParitiesOrOfAnotherSymbol)
+{
+    // 12, with even parity in its second digit.
+    EXPECT_THAT(scan(drawBars(encodeBars(BARCODE_EANX, "978020175284") + "9"
+                                                                         "112"
+                                                                         "2221"
+                                                                         "11"
+                                                                         "2212")),
+                IsRead("9780201752847"));
+
+    GrayImage page(700, 700, kWhite);
+    paste(page, render(BARCODE_EANX, "978020175284+12", {.moduleSize = 2, .margin = 0}), {200, 80});
+    paste(page, render(BARCODE_EANX, "400638133393", {.moduleSize = 2, .margin = 0}), {250, 300});
+    EXPECT_THAT(scan(page, kCodeMaskEanUpc), IsRead("4006381333931"));
+    EXPECT_THAT(bytesOf(scanAll(page, kCodeMaskEanUpc)),
+                testing::UnorderedElementsAre("4006381333931", "978020175284712"));
+}
+
+TEST(EanUpc, JoinsHalvesThatNoLineCrossesTogether)
+{
+    constexpr int kMargin = 60;
+    GrayImage picture = drawBars(encodeBars(BARCODE_EANX, "400638133393"), {.height = 30, .moduleSize = 3});
+    const auto wipe = [&](const RectI& area) {
+        paste(picture, GrayImage(area.width, area.height, kWhite), area.origin());
+    };
+    wipe({kMargin, 0, 90, kMargin + 50});
+    wipe({kMargin + 195, kMargin + 40, 90, kMargin + 50});
+    TQB_setDirection(kDirectionHorizontal);
+    TQB_setLevel(1);
+    EXPECT_THAT(scan(picture, kCodeMaskEanUpc), IsRead("4006381333931"));
+}
+
+TEST(EanUpc, DoesNotJoinHalvesThatWereReadInOppositeDirections)
+{
+    using namespace upcean;
+    const Half right{Side::Right, {"5074"}, {}, kEan8Right.elements, {{100, 0}, {200, 0}}};
+    const auto joins = [&](const Segment& leftExtent) {
+        HalfStore store;
+        store.UPC_newHalf(right, kSubcodeEan8);
+        return !store.UPC_newHalf({Side::Left, {"9638"}, {}, kEan8Left.elements, leftExtent}, kSubcodeEan8).empty();
+    };
+    EXPECT_TRUE(joins({{10, 0}, {110, 0}}));
+    EXPECT_FALSE(joins({{200, 0}, {100, 0}}));
+}
+
+} // namespace
+} // namespace skaldo::test
