@@ -4,6 +4,8 @@ namespace skaldo::code128 {
 namespace {
 
 constexpr int kQuietZone = 3; // times the outermost bar
+/** More than any space. Data that ends in a narrow bar and a wide space would otherwise pass for the stop. */
+constexpr int kMinQuietModules = 5;
 
 /** For each value, the modules of its bars and spaces as decimal digits. */
 constexpr int CODE_PATTERNS[] = {
@@ -67,6 +69,7 @@ bool C128_checkStop(const Elements& elements, int at, Limits limits)
 {
     const int after = at + kStopElements;
     return elements[after] >= kQuietZone * elements[after - 1] &&
+           elements[after] * kStopModules >= kMinQuietModules * elements.sum(at, kStopElements) &&
            fitsPattern(elements.take<kStopElements>(at), kStopPattern, limits);
 }
 

@@ -55,7 +55,7 @@ private:
         int previousWidth = elements.sum(start, kCharElements - 1);
         for (int at = start; at + kStopElements < elements.size(); at += kCharElements) {
             if (values_.size() >= kMinCharacters && C128_checkStop(elements, at, limits_) &&
-                kWidthChange.admit(previousWidth, elements.sum(at, kStopElements) * kCharModules / kStopModules)) {
+                kWidthChange.admit(previousWidth * kStopModules, elements.sum(at, kStopElements) * kCharModules)) {
                 if (auto read = decode(elements, start, at + kStopElements))
                     return read;
             }

@@ -146,6 +146,7 @@ private:
     void collectSavedReads()
     {
         std::vector<const Family*> ranked;
+        ranked.reserve(families_.size());
         for (const Family& family : families_)
             ranked.push_back(&family);
         std::ranges::stable_sort(ranked, {}, [](const Family* family) { return family->hook->savedRank; });

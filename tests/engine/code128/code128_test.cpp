@@ -67,6 +67,17 @@ TEST(Code128, RefusesAWrongCheckCharacterAndAStopWithoutQuietZone)
     EXPECT_THAT(scan(drawBars(swapped), kCodeMaskCode128), IsNotRead());
 }
 
+TEST(Code128, DataThatLooksLikeAStopAndPassesTheCheckDoesNotCutTheReadShort)
+{
+    for (const float blur : {0.0f, 0.7f, 1.0f}) {
+        const auto picture =
+            render(BARCODE_GS1_128, "[01]55272131294928[10]HO6H[21]158", {.moduleSize = 3, .blur = blur});
+        EXPECT_THAT(scan(picture, kCodeMaskCode128), IsRead("015527213129492810HO6H\x1d"
+                                                            "21158"))
+            << blur;
+    }
+}
+
 TEST(Code128, RefusesValuesOutOfPlace)
 {
     using Values = std::vector<std::uint8_t>;
