@@ -7,6 +7,8 @@
 #include "engine/code39/code39.h"
 #include "engine/code93/code93.h"
 #include "engine/msi/msi.h"
+#include "engine/postal/postal.h"
+#include "engine/rss/rss.h"
 #include "engine/telepen/telepen.h"
 #include "engine/upcean/upcean.h"
 
@@ -18,10 +20,12 @@ constexpr LineHook kHooks[] = {
     {kCodeMaskCode93, CODE93Ctx_init, 40, 4, &EngineSettings::g_code93_verifyLocation},
     {kCodeMaskCodabar, CODABARCtx_init, 0, 0, &EngineSettings::g_codabar_verifyLocation},
     {kCodeMaskTelepen, TELEPENCtx_init, 0, 3, &EngineSettings::g_telepen_verifyLocation},
+    {kCodeMaskPostal, POSTALCtx_init, 150, 0},
     {kCodeMaskCode128, CODE128Ctx_init, 200, 2, &EngineSettings::g_code128_verifyLocation},
     {kCodeMaskCode25, CODE25Ctx_init, 10, 0, &EngineSettings::g_code25_verifyLocation},
     {kCodeMaskCode11, CODE11Ctx_init, 20, 6, &EngineSettings::g_code11_verifyLocation},
     {kCodeMaskMSI, MSICtx_init, 30, 7, &EngineSettings::g_msi_verifyLocation},
+    {kCodeMaskDataBar, RSSCtx_init, 100, 1},
     {kCodeMaskEanUpc, UPCCtx_init, 70, 8, &EngineSettings::g_eanupc_verifyLocation},
 };
 

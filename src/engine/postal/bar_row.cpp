@@ -1,0 +1,163 @@
+#include "engine/postal/bar_row.h"
+
+#include "engine/image/pixel.h"
+
+#include <array>
+
+namespace skaldo::postal {
+namespace {
+
+constexpr int kMinEvenElements = 11;
+constexpr int kMaxRuns = 177;
+/** Pixels. Anything wider lies outside the symbol. */
+constexpr float kMaxRunLength = 10;
+constexpr int kMaxGrowth = 2;
+
+constexpr float kTurnStep = 0.02f; // radians
+constexpr int kMaxTurnSteps = 40;
+
+struct Stretch {
+    int first = 0;
+    int count = 0;
+};
+
+/** From bar to bar, the longest stretch in which no element is twice as wide as a neighbour of its colour. */
+Stretch findEvenStretch(const Elements& elements)
+{
+    Stretch best;
+    int first = 1;
+    for (int i = first; i + 2 < elements.size(); ++i) {
+        if (elements[i + 2] < kMaxGrowth * elements[i] && elements[i] < kMaxGrowth * elements[i + 2])
+            continue;
+        if (i + 2 - first > best.count)
+            best = {first, i + 2 - first};
+        first = i + 1;
+    }
+    if (best.count > 0 && elements.isSpace(best.first))
+        best = {best.first + 1, best.count - 1};
+    if (best.count % 2 == 0)
+        --best.count;
+    return best;
+}
+
+/** The changes between dark and light on one side of a point, as distances from it. */
+struct Transitions {
+    std::array<float, kMaxRuns + 2> distances;
+    int count = 0;
+};
+
+/** Stops before a run that is too long for the symbol, or much longer than the one before. */
+Transitions walk(const Print& print, TQPointF from, TQPointF direction, float step, float lengthBehind)
+{
+    const auto isLight = [&](float distance) {
+        return G_imageGetF(print.image, from + direction * distance) > print.threshold;
+    };
+
+    Transitions found;
+    bool light = isLight(0);
+    float runStart = -lengthBehind;
+    float previousLength = kMaxRunLength;
+    for (int i = 1; found.count < std::ssize(found.distances); ++i) {
+        const float distance = step * static_cast<float>(i);
+        const float length = distance - runStart;
+        if (length > kMaxRunLength || length > kMaxGrowth * previousLength)
+            break;
+        if (isLight(distance) == light)
+            continue;
+
+        // How long the first run is remains unknown until its other end has been found.
+        if (found.count > 0 || lengthBehind > 0)
+            previousLength = length;
+        found.distances[found.count++] = distance - step / 2;
+        runStart = distance;
+        light = !light;
+    }
+    return found;
+}
+
+/** The runs to both sides of a point. */
+struct Runs {
+    Transitions forward;
+    Transitions backward;
+
+    /** 0 unless they end in the colour that they begin with. */
+    int count() const
+    {
+        const int total = forward.count + backward.count - 1;
+        return forward.count > 0 && total % 2 == 1 ? total : 0;
+    }
+
+    /** Counted from the forward end; the distance is negative behind the point. */
+    float edge(int index) const
+    {
+        return index < forward.count ? forward.distances[forward.count - 1 - index]
+                                     : -backward.distances[index - forward.count];
+    }
+};
+
+Runs expandLineFromCenter(const Print& print, TQPointF center, float angle, float step)
+{
+    const TQPointF direction = unitVector(angle);
+    Runs runs{walk(print, center, direction, step, 0), {}};
+    if (runs.forward.count > 0)
+        runs.backward = walk(print, center, -direction, step, runs.forward.distances[0] - step / 2);
+    return runs;
+}
+
+/** The range of angles at which a line crosses the most runs. */
+struct Plateau {
+    float from;
+    float to;
+    int runCount;
+};
+
+/** Turns the line one way for as long as it crosses no fewer runs. */
+Plateau climb(const Print& print, const BarRow& row, float turn)
+{
+    Plateau plateau{row.angle, row.angle, row.runCount};
+    for (int i = 1; i <= kMaxTurnSteps; ++i) {
+        const float angle = row.angle + turn * static_cast<float>(i);
+        const int count = expandLineFromCenter(print, row.center, angle, 1).count();
+        if (count < plateau.runCount)
+            break;
+        plateau = {count > plateau.runCount ? angle : plateau.from, angle, count};
+    }
+    return plateau;
+}
+
+} // namespace
+
+std::optional<BarRow> findBarRow(const Elements& elements, const Print& print)
+{
+    const Stretch stretch = findEvenStretch(elements);
+    if (stretch.count < kMinEvenElements)
+        return std::nullopt;
+
+    const Segment extent{elements.edge(stretch.first), elements.edge(stretch.first + stretch.count)};
+    BarRow row{extent.middle(), angleOf(extent.start - extent.end), stretch.count};
+    row.runCount = std::max(row.runCount, expandLineFromCenter(print, row.center, row.angle, 1).count());
+
+    const Plateau down = climb(print, row, -kTurnStep);
+    const Plateau up = climb(print, row, kTurnStep);
+    const Plateau best = down.runCount == row.runCount && up.runCount == row.runCount
+                             ? Plateau{down.to, up.to, row.runCount}
+                             : std::ranges::max(down, up, {}, &Plateau::runCount);
+    if (best.runCount > kMaxRuns)
+        return std::nullopt;
+    return BarRow{row.center, (best.from + best.to) / 2, best.runCount};
+}
+
+std::vector<TQPointF> findBarCenters(const BarRow& row, const Print& print, float step)
+{
+    const Runs runs = expandLineFromCenter(print, row.center, row.angle, step);
+    if (runs.count() != row.runCount)
+        return {};
+
+    const TQPointF direction = unitVector(row.angle);
+    std::vector<TQPointF> centers;
+    for (int run = 0; run < row.runCount; run += 2)
+        centers.push_back(row.center + direction * (runs.edge(run) + runs.edge(run + 1)) / 2);
+    return centers;
+}
+
+} // namespace skaldo::postal

@@ -1,0 +1,143 @@
+#include "engine/rss/stacked.h"
+
+#include "engine/oned/outline.h"
+#include "engine/rss/module_profile.h"
+
+namespace skaldo::rss {
+namespace {
+
+constexpr int kRowElements = 2 * kGuardElements + kPairElements;
+constexpr int kRowModules = 50;
+constexpr std::size_t kMaxHalfRows = 100;
+constexpr float kMaxAngleBetweenRows = 90; // degrees
+
+constexpr FinderShape kFinderShape{{0.1f, 0.23f}, 0.6597222f};
+constexpr Limits kModuleOverGuard{0.66f, 1.5f};
+constexpr float kMinEvenness = 0.6f;
+/** One element says little about the module size, so it barely moves that of the character beside it. */
+constexpr float kGuardInfluence = 1.0f / 200;
+
+constexpr std::array<Block, 5> kBlocks{{
+    {1, 1, 1, 1},
+    {2, kCharElements, 2, kOuterModules},
+    {10, kFinderElements, 18, kFinderModules},
+    {15, kCharElements, 33, kInnerModules},
+    {23, 1, 48, 1},
+}};
+
+bool looksLikeRow(const Elements& elements, int start)
+{
+    return kFinderShape.fits(elements, start + kFirstFinder) &&
+           kModuleOverGuard.admit(elements.sum(start + kFirstFinder, kFinderElements),
+                                  kFinderModules * elements[start + 1]);
+}
+
+float meanModule(const Elements& elements, int start)
+{
+    return static_cast<float>(elements.sum(start + 1, kRowElements - 2)) / (kRowModules - 2);
+}
+
+/** Tries the row with each share of the measured change in module size, until both characters can be read. */
+std::optional<Pair> RSS14_STACK_calculateGeometry(const Elements& elements, int start,
+                                                  std::span<const float> deformations)
+{
+    auto measured = measureBlocks(kBlocks, elements, start);
+    measured[0].size = std::lerp(measured[1].size, measured[0].size, kGuardInfluence);
+    measured[4].size = std::lerp(measured[3].size, measured[4].size, kGuardInfluence);
+    if (evenness(measured) < kMinEvenness)
+        return std::nullopt;
+
+    const float mean = meanModule(elements, start);
+    for (const float deformation : deformations) {
+        auto knots = measured;
+        for (Knot& knot : knots)
+            knot.size = std::lerp(mean, knot.size, deformation);
+
+        std::array<int, kRowElements - 1> modules{};
+        if (ModuleProfile(knots).normalize(elements, start, modules, 1, 0) != kRowModules - 2)
+            continue;
+        PairWidths widths{};
+        std::copy_n(modules.begin() + kGuardElements, kPairElements, widths.begin());
+        if (const Pair pair = decodeHalf(widths); pair.atWideEnd && pair.atNarrowEnd)
+            return pair;
+    }
+    return std::nullopt;
+}
+
+/** Both rows are given in reading order. */
+Quad outlineOf(const Segment& topRow, const Segment& bottomRow, const ScanArea& area)
+{
+    Quad top = flatOutline(topRow);
+    Quad bottom = flatOutline(bottomRow);
+    ONED_fixLocation(top, area);
+    ONED_fixLocation(bottom, area);
+    if (distanceF(top[0], bottom[3]) > distanceF(top[3], bottom[0]))
+        return {top[0], top[1], bottom[2], bottom[3]};
+    return {top[3], top[2], bottom[1], bottom[0]};
+}
+
+} // namespace
+
+std::optional<ONEDLineResult> RSSSTACKCtx::RSS14_STACK_findCandidate(const Elements& elements, float angle)
+{
+    for (int start = 0; start + kRowElements <= elements.size(); ++start) {
+        const auto row = looksLikeRow(elements, start) ? readHalfRow(elements, start, angle) : std::nullopt;
+        if (auto read = row ? addHalfRow(*row) : std::nullopt)
+            return read;
+    }
+    return std::nullopt;
+}
+
+std::optional<RSSSTACKCtx::HalfRow> RSSSTACKCtx::readHalfRow(const Elements& elements, int start, float angle) const
+{
+    const auto pair = RSS14_STACK_calculateGeometry(elements, start, ctx_.params.deformations);
+    if (!pair)
+        return std::nullopt;
+
+    const int last = start + kRowElements - 1;
+    const bool inMargins = isMargin(std::min(elements[start], elements[last]), meanModule(elements, start));
+    return HalfRow{*pair, elements.isSpace(start), inMargins, angle, {elements.edge(start + 1), elements.edge(last)}};
+}
+
+std::optional<ONEDLineResult> RSSSTACKCtx::addHalfRow(const HalfRow& row)
+{
+    const auto known = std::ranges::find_if(halfRows_, [&](const HalfRow& saved) {
+        return saved.pair == row.pair && saved.opensWithSpace == row.opensWithSpace;
+    });
+    if (known != halfRows_.end()) {
+        known->extent = row.extent;
+        return std::nullopt;
+    }
+    if (halfRows_.size() == kMaxHalfRows)
+        return std::nullopt;
+
+    halfRows_.push_back(row);
+    for (const HalfRow& other : halfRows_) {
+        if (other.opensWithSpace == row.opensWithSpace ||
+            std::abs(other.rowAngle - row.rowAngle) > kMaxAngleBetweenRows)
+            continue;
+        const bool isTop = row.inMargins != other.inMargins ? row.inMargins : row.opensWithSpace;
+        if (auto read = isTop ? join(row, other) : join(other, row))
+            return read;
+    }
+    return std::nullopt;
+}
+
+std::optional<ONEDLineResult> RSSSTACKCtx::join(const HalfRow& top, const HalfRow& bottom) const
+{
+    auto item = dcd14(top.pair, bottom.pair);
+    if (!item || item->linked)
+        return std::nullopt;
+
+    const Quad outline = outlineOf(top.extent, {bottom.extent.end, bottom.extent.start}, ctx_.area);
+    return ONEDLineResult{{.type = kTypeDataBarStacked,
+                           .bytes = std::move(item->text),
+                           .location = outline,
+                           .modulesX = 2 * kRowModules,
+                           .modulesY = 1,
+                           .moduleSizeX = meanWidth(outline) / kRowModules,
+                           .moduleSizeY = meanHeight(outline)},
+                          top.extent};
+}
+
+} // namespace skaldo::rss

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/rss/databar14.h"
+
+#include <vector>
+
+namespace skaldo::rss {
+
+/** Reads DataBar-14 Stacked, whose two halves lie on different lines. */
+class RSSSTACKCtx {
+public:
+    explicit RSSSTACKCtx(const ONEDCtx& ctx) : ctx_(ctx) {}
+
+    /** Searches in one direction, and pairs each half that is new with those found before. The angle is the line's. */
+    std::optional<ONEDLineResult> RSS14_STACK_findCandidate(const Elements& elements, float angle);
+
+private:
+    struct HalfRow {
+        Pair pair;
+        /** True of the top row when the print is dark. */
+        bool opensWithSpace;
+        /** Whether the elements at both ends have merged with the background, as those of the top row do. */
+        bool inMargins;
+        float rowAngle;
+        /** From the outer character to the inner one. */
+        Segment extent;
+    };
+
+    std::optional<HalfRow> readHalfRow(const Elements& elements, int start, float angle) const;
+    std::optional<ONEDLineResult> addHalfRow(const HalfRow& row);
+    std::optional<ONEDLineResult> join(const HalfRow& top, const HalfRow& bottom) const;
+
+    const ONEDCtx& ctx_;
+    std::vector<HalfRow> halfRows_;
+};
+
+} // namespace skaldo::rss
