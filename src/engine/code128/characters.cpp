@@ -4,8 +4,6 @@ namespace skaldo::code128 {
 namespace {
 
 constexpr int kQuietZone = 3; // times the outermost bar
-/** More than any space. Data that ends in a narrow bar and a wide space would otherwise pass for the stop. */
-constexpr int kMinQuietModules = 5;
 
 /** For each value, the modules of its bars and spaces as decimal digits. */
 constexpr int CODE_PATTERNS[] = {
@@ -68,9 +66,13 @@ bool isStart(const Elements& elements, int at, Limits limits)
 bool C128_checkStop(const Elements& elements, int at, Limits limits)
 {
     const int after = at + kStopElements;
-    return elements[after] >= kQuietZone * elements[after - 1] &&
-           elements[after] * kStopModules >= kMinQuietModules * elements.sum(at, kStopElements) &&
-           fitsPattern(elements.take<kStopElements>(at), kStopPattern, limits);
+    if (elements[after] < kQuietZone * elements[after - 1] ||
+        !fitsPattern(elements.take<kStopElements>(at), kStopPattern, limits))
+        return false;
+
+    // The limits let many data characters pass too, and one in 103 of those follows what would be a right check.
+    const auto widths = elements.take<kCharElements>(at);
+    return valueAtModule(widths, static_cast<float>(sumOf(widths)) / kCharModules) == kNoValue;
 }
 
 std::optional<std::uint8_t> C128_checkCharNew(const std::array<int, kCharElements>& widths)

@@ -67,15 +67,11 @@ TEST(Code128, RefusesAWrongCheckCharacterAndAStopWithoutQuietZone)
     EXPECT_THAT(scan(drawBars(swapped), kCodeMaskCode128), IsNotRead());
 }
 
-TEST(Code128, DataThatLooksLikeAStopAndPassesTheCheckDoesNotCutTheReadShort)
+TEST(Code128, ADataCharacterIsNoStopEvenWhereTheCheckWouldBeRight)
 {
-    for (const float blur : {0.0f, 0.7f, 1.0f}) {
-        const auto picture =
-            render(BARCODE_GS1_128, "[01]55272131294928[10]HO6H[21]158", {.moduleSize = 3, .blur = blur});
-        EXPECT_THAT(scan(picture, kCodeMaskCode128), IsRead("015527213129492810HO6H\x1d"
-                                                            "21158"))
-            << blur;
-    }
+    // 49 is the check character of what precedes it, and 28 with the next bar has nearly the widths of a stop.
+    const std::string bars = encodeBars(BARCODE_GS1_128, "[01]55272131294928[10]HO6H");
+    EXPECT_THAT(scan(drawBars(bars.substr(0, 10 * 6 + 1)), kCodeMaskCode128), IsNotRead());
 }
 
 TEST(Code128, RefusesValuesOutOfPlace)
