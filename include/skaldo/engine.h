@@ -185,7 +185,7 @@ enum TQFamilyFlag {
 
     kTelepenFlagNumeric = 1,
 
-    kDotCodeFlagReportFailures = 1,
+    kDotCodeFlagReportCorrections = 1, /**< tries everything, and puts the fewest corrections before the text: "(02)" */
 };
 
 enum TQDecoderParam {

@@ -1,6 +1,7 @@
 #include "engine/passes.h"
 
 #include "engine/dm/scan.h"
+#include "engine/dotcode/scan.h"
 #include "engine/finder/pre_pass.h"
 #include "engine/oned/oned.h"
 #include "engine/qr/scan.h"
@@ -24,7 +25,7 @@ void scanFor(TQCodeMask decoder, TQDECCtx& ctx)
 
     case kCodeMaskAztec: break;
 
-    case kCodeMaskDotCode: break;
+    case kCodeMaskDotCode: DOTCODE_scanGrayscale(ctx); break;
 
     case kCodeMaskMaxiCode: break;
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/dotcode/blocks.h"
+#include "engine/dotcode/grid.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace skaldo::dotcode {
+
+constexpr int kMinSide = 6; // cells
+
+struct Codewords {
+    /** Corrected and unmasked; at least one. */
+    std::vector<std::uint8_t> data;
+    Corrections corrections;
+    /** The cells that they were read from. */
+    SpanBox bounds;
+};
+
+/** Reads the symbol that fills the bounds, whichever way up it is, or all but some lines at their ends. */
+std::optional<Codewords> DCgetCodewords(const DotGrid& grid, const SpanBox& bounds);
+
+} // namespace skaldo::dotcode
