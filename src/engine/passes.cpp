@@ -1,8 +1,10 @@
 #include "engine/passes.h"
 
+#include "engine/aztec/scan.h"
 #include "engine/dm/scan.h"
 #include "engine/dotcode/scan.h"
 #include "engine/finder/pre_pass.h"
+#include "engine/maxicode/scan.h"
 #include "engine/oned/oned.h"
 #include "engine/qr/scan.h"
 
@@ -23,11 +25,11 @@ void scanFor(TQCodeMask decoder, TQDECCtx& ctx)
 
     case kCodeMaskDataMatrix: DM_scanGrayscale(ctx); break;
 
-    case kCodeMaskAztec: break;
+    case kCodeMaskAztec: AZTEC_scanGrayscale(ctx); break;
 
     case kCodeMaskDotCode: DOTCODE_scanGrayscale(ctx); break;
 
-    case kCodeMaskMaxiCode: break;
+    case kCodeMaskMaxiCode: MAXICODE_scanGrayscale(ctx); break;
 
     default: ONED_scanGrayscale(ctx); break;
     }

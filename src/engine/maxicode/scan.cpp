@@ -1,0 +1,101 @@
+#include "engine/maxicode/scan.h"
+
+#include "engine/image/blob_center.h"
+#include "engine/image/levels.h"
+#include "engine/maxicode/detector.h"
+
+#include <array>
+#include <utility>
+
+namespace skaldo {
+namespace maxicode {
+namespace {
+
+struct Effort {
+    /** Grey levels to either side of the base threshold, and between the thresholds that are tried. */
+    int thresholdSpread;
+    int thresholdStep;
+    /** Pixels between the samples of the search for a bull's-eye. */
+    int scanStep;
+};
+
+constexpr std::array<Effort, kEffortLevelCount> kEfforts{
+    {{0, 1, 3}, {30, 30, 2}, {60, 20, 1}, {90, 15, 1}, {105, 5, 1}}};
+
+/** From the middle tenth of the crop, where a symbol that is aimed at has its bull's-eye. */
+int baseThreshold(const GrayView& image, const RectI& crop)
+{
+    constexpr float kWindow = 0.1f;
+
+    const TQPointF size = toPointF({crop.width, crop.height});
+    const TQPointF origin = toPointF(crop.origin()) + size * ((1 - kWindow) / 2);
+    return getThreshold(image, toRectI({origin.x, origin.y, kWindow * size.x, kWindow * size.y}));
+}
+
+TQCodeResult resultOf(DecodedSymbol symbol, const EngineSettings& settings)
+{
+    // The rows of hexagons interlock, so a module is taller than the distance between them.
+    constexpr float kModuleHeightPerRow = 1.166f;
+    constexpr TQPointF kPixelMiddle{0.5f, 0.5f};
+
+    TQCodeResult result{.type = kTypeMaxiCode,
+                        .subtype = kTypeNone,
+                        .bytes = std::move(symbol.message.bytes),
+                        .location = translated(symbol.outline, kPixelMiddle)};
+    if (settings.MAXICODE_USE_PREFIX_RESULT == kResultPrefixAlways)
+        result.bytes.insert(0, symbol.message.identifier());
+    TQ_complementCodeResult(result, kColumns, kRows);
+    result.moduleSizeY *= kModuleHeightPerRow;
+    return result;
+}
+
+/** False when there is no bull's-eye, or no readable symbol around it. */
+bool readAndOffer(TQDECCtx& ctx, const BullseyeImage& image, const std::optional<Bullseye>& eye)
+{
+    auto symbol = eye ? detectMAXICODE(image, *eye, ctx.settings.g_effortLevel) : std::nullopt;
+    if (!symbol)
+        return false;
+    ctx.addCodeResult(resultOf(std::move(*symbol), ctx.settings));
+    return true;
+}
+
+void readCandidates(TQDECCtx& ctx, const BullseyeImage& image)
+{
+    constexpr float kCenteringStep = 0.25f; // pixels
+
+    for (TQFinderCandidate& candidate : ctx.finderCandidates) {
+        if (!candidate.available || candidate.kind != TQFinderKind::RoundBullseye)
+            continue;
+        const TQPointF center = TQ_findBetterCenter(image.pixels, candidate.center, kCenteringStep, image.threshold);
+        if (readAndOffer(ctx, image, MC_verifyFinderCircle(image, center, 2 * candidate.size, kBullseyeRuns)))
+            candidate.available = false;
+    }
+}
+
+} // namespace
+} // namespace maxicode
+
+void MAXICODE_scanGrayscale(TQDECCtx& ctx)
+{
+    constexpr int kInset = 2; // pixels
+
+    const RectI crop = ctx.cropRect(kCodeMaskMaxiCode);
+    const RectI region{crop.left + kInset, crop.top + kInset, crop.width - 2 * kInset, crop.height - 2 * kInset};
+    if (region.empty())
+        return;
+
+    const maxicode::Effort& effort = maxicode::kEfforts[ctx.settings.g_effortLevel];
+    const int base = maxicode::baseThreshold(ctx.image, crop);
+    for (int threshold = base - effort.thresholdSpread; threshold <= base + effort.thresholdSpread && !ctx.isComplete();
+         threshold += effort.thresholdStep) {
+        if (threshold < kBlack || threshold > kWhite)
+            continue;
+        const BullseyeImage image{ctx.image, region, threshold};
+        if (ctx.settings.g_enableMulti)
+            maxicode::readCandidates(ctx, image);
+        else
+            maxicode::readAndOffer(ctx, image, MC_locateFinder(image, effort.scanStep));
+    }
+}
+
+} // namespace skaldo
