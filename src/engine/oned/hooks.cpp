@@ -7,6 +7,7 @@
 #include "engine/code39/code39.h"
 #include "engine/code93/code93.h"
 #include "engine/msi/msi.h"
+#include "engine/pdf417/pdf417.h"
 #include "engine/postal/postal.h"
 #include "engine/rss/rss.h"
 #include "engine/telepen/telepen.h"
@@ -25,6 +26,7 @@ constexpr LineHook kHooks[] = {
     {kCodeMaskCode25, CODE25Ctx_init, 10, 0, &EngineSettings::g_code25_verifyLocation},
     {kCodeMaskCode11, CODE11Ctx_init, 20, 6, &EngineSettings::g_code11_verifyLocation},
     {kCodeMaskMSI, MSICtx_init, 30, 7, &EngineSettings::g_msi_verifyLocation},
+    {kCodeMaskPDF417, PDFCtx_init, 300, 0},
     {kCodeMaskDataBar, RSSCtx_init, 100, 1},
     {kCodeMaskEanUpc, UPCCtx_init, 70, 8, &EngineSettings::g_eanupc_verifyLocation},
 };

@@ -1,0 +1,23 @@
+#include "engine/pdf417/area_pass.h"
+
+#include "engine/pdf417/one_sided.h"
+#include "engine/pdf417/two_sided.h"
+
+namespace skaldo::pdf417 {
+
+std::optional<TQCodeResult> ONED_scanRectPDFNew(const ONEDCtx& ctx, const Candidates& candidates)
+{
+    constexpr std::size_t kCandidatesPerSide[kEffortLevelCount] = {10, 15, 25, 60, 90};
+
+    LineProbe probe(ctx);
+    const std::size_t limit = kCandidatesPerSide[ctx.settings.g_effortLevel];
+    const auto start = longestTrace(probe, candidates.left, limit, Side::Left, Variant::PDF417);
+    const auto stop = longestTrace(probe, candidates.right, limit, Side::Right, Variant::PDF417);
+    if (start && stop && areOppositeSides(*start, *stop))
+        return readTwoSided(probe, *start, *stop);
+
+    const auto& longer = !start || (stop && stop->length > start->length) ? stop : start;
+    return longer && isSubstantial(*longer) ? readOneSided(probe, *longer) : std::nullopt;
+}
+
+} // namespace skaldo::pdf417

@@ -1,0 +1,145 @@
+#include "engine/pdf417/one_sided.h"
+
+#include "engine/pdf417/result.h"
+#include "engine/pdf417/row_readers.h"
+#include "engine/pdf417/survey.h"
+
+namespace skaldo::pdf417 {
+namespace {
+
+constexpr float kHalfModule = 0.5f;
+constexpr int kFirstTryReach = 3;  // elements
+constexpr int kSecondTryReach = 2; // elements
+/** For a line whose indicator does not confirm the row that it should lie in. */
+constexpr float kUnconfirmedCost = 1.3f;
+/** The ends of the data must have been seen so many rows apart to give a layout. */
+constexpr int kMinRowSpan = 6;
+
+/** The lowest and the highest row in which one end of the data was seen. */
+struct Border {
+    std::optional<RowPoint> top;
+    std::optional<RowPoint> bottom;
+
+    void add(const std::optional<RowPoint>& seen)
+    {
+        if (seen && (!top || seen->row < top->row))
+            top = seen;
+        if (seen && (!bottom || seen->row > bottom->row))
+            bottom = seen;
+    }
+
+    bool isLongEnough() const { return top && bottom->row - top->row >= kMinRowSpan; }
+};
+
+/** One reading of the whole symbol. */
+struct Attempt {
+    Layout layout;
+    CodeMatrix matrix{layout.rows, layout.columns};
+    Border left{};
+    Border right{};
+};
+
+/** Extends the pattern and its indicators, or else the pattern alone, over the whole symbol. */
+Layout layoutFromSide(const PDFTrace& trace, const Survey& survey)
+{
+    const Dimensions& dimensions = survey.dimensions;
+    const auto mapColumns = [&](int first, int count, float top, float bottom, const Quad& corners) {
+        const TQRectF block{columnStart(first) - kHalfModule, top, static_cast<float>(count * kCodewordModules),
+                            bottom - top};
+        return Layout{dimensions, quadrilateralToQuadrilateral(cornersOf(block), corners)};
+    };
+
+    const bool left = trace.side == Side::Left;
+    if (survey.confirmed && survey.confirmed->first.indicator.row() < survey.confirmed->second.indicator.row()) {
+        const RowIndicator& top = survey.confirmed->first.indicator;
+        const RowIndicator& bottom = survey.confirmed->second.indicator;
+        return mapColumns(left ? kStartColumn : dimensions.columns, 2, static_cast<float>(top.row()) - 0.5f,
+                          static_cast<float>(bottom.row()) + 0.5f,
+                          {top.extent.start, top.extent.end, bottom.extent.end, bottom.extent.start});
+    }
+    const auto rows = static_cast<float>(dimensions.rows);
+    return mapColumns(left ? kStartColumn : dimensions.columns + 1, 1, survey.reversed ? rows : 0,
+                      survey.reversed ? 0 : rows, trace.corners());
+}
+
+Layout layoutFromBorders(const Attempt& attempt)
+{
+    const float left = columnStart(0) - kHalfModule;
+    const float right = columnStart(attempt.layout.columns) + kHalfModule;
+    const std::array corners{*attempt.left.top, *attempt.right.top, *attempt.right.bottom, *attempt.left.bottom};
+    Quad modules{{{left, 0}, {right, 0}, {right, 0}, {left, 0}}};
+    Quad pixels;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        modules[i].y = static_cast<float>(corners[i].row);
+        pixels[i] = corners[i].point;
+    }
+    return {attempt.layout, quadrilateralToQuadrilateral(modules, pixels)};
+}
+
+enum class Try { First, Second };
+
+/** The first try takes each line's row from its indicator. The second has a layout that is good enough to tell. */
+Attempt readLines(LineProbe& probe, const Layout& layout, const Sampling& sampling, Side side, Try which)
+{
+    Attempt attempt{layout};
+    const auto readCut = [&](const Elements& elements, int rowInLayout) {
+        const auto indicator = findIndicator(which == Try::First ? side : Side::Left, elements);
+        const int indicated = indicator && indicator->agreesWith(layout) ? indicator->row() : -1;
+        const int row = which == Try::First ? indicated : rowInLayout;
+        if (row < 0 || row >= layout.rows)
+            return;
+        const CompactSearch search{which == Try::First ? kFirstTryReach : kSecondTryReach,
+                                   row == indicated ? 1 : kUnconfirmedCost};
+        const DataEnds ends = PDF_scanCodewordsCompact(elements, row, layout, search, attempt.matrix);
+        attempt.left.add(ends.left);
+        attempt.right.add(ends.right);
+    };
+
+    const int linesPerRow = probe.level() + (which == Try::First ? 1 : 2);
+    const int from = side == Side::Left ? kStartColumn - 1 : kIndicatorColumn;
+    const int to = layout.columns + (side == Side::Left ? 1 : 3);
+    for (int row = -1; row <= layout.rows; ++row) {
+        for (int i = 0; i < linesPerRow; ++i) {
+            probe.forEachCut(layout.line(from, to, lineInRow(row, i, linesPerRow)), sampling,
+                             [&](const Elements& elements) {
+                                 if (elements.size() < kMinRowElements)
+                                     return Next::Smoothing;
+                                 readCut(elements, row);
+                                 return Next::Threshold;
+                             });
+        }
+    }
+    return attempt;
+}
+
+std::optional<TQCodeResult> decode(const Attempt& attempt)
+{
+    const Layout& layout = attempt.layout;
+    const auto data = attempt.matrix.PDF_errorCorrect(layout.checkCount());
+    if (!data)
+        return std::nullopt;
+
+    const Segment top = layout.line(kStartColumn, layout.columns, 0);
+    const Segment bottom = layout.line(kStartColumn, layout.columns, static_cast<float>(layout.rows - 1));
+    return makeResult(kTypePDF417, *data,
+                      {.rows = layout.rows, .columns = layout.columns, .truncated = true, .ecLevel = layout.ecLevel},
+                      {top.start, top.end, bottom.end, bottom.start}, (layout.columns + 2) * kCodewordModules);
+}
+
+} // namespace
+
+std::optional<TQCodeResult> readOneSided(LineProbe& probe, PDFTrace trace)
+{
+    ONED_expandPDFStartCompact(probe, trace);
+    const Sampling sampling = samplingOfSymbol(probe.level(), trace.top.length());
+    const auto survey = surveyIndicators(probe, std::array{trace}, sampling);
+    if (!survey)
+        return std::nullopt;
+
+    const Attempt first = readLines(probe, layoutFromSide(trace, *survey), sampling, trace.side, Try::First);
+    if (first.left.isLongEnough() && first.right.isLongEnough())
+        return decode(readLines(probe, layoutFromBorders(first), sampling, trace.side, Try::Second));
+    return decode(first);
+}
+
+} // namespace skaldo::pdf417

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/pdf417/candidates.h"
+#include "engine/pdf417/micro_versions.h"
+#include "engine/pdf417/walk.h"
+
+#include <optional>
+
+namespace skaldo::pdf417 {
+
+/** The column that a pattern forms at one side of a symbol. With the reading direction to the right, the top is up. */
+struct PDFTrace {
+    Side side;
+    Segment top;
+    Segment bottom;
+    /** In whole pixels, as first traced. */
+    int length = 0;
+    AddressRange addresses{};
+    /** Positive when the row addresses rise from top to bottom, negative in a mirror image. */
+    int traceScore = 0;
+
+    /** The pattern at this fraction of the way down. */
+    Segment at(float fraction) const
+    {
+        return {lerp(top.start, bottom.start, fraction), lerp(top.end, bottom.end, fraction)};
+    }
+
+    Quad corners() const { return {top.start, top.end, bottom.end, bottom.start}; }
+};
+
+/** Nothing when the pattern is too narrow to follow, or its column too short. */
+std::optional<PDFTrace> ONED_expandPDFStart(LineProbe& probe, const Segment& candidate, Side side, Variant variant);
+
+/** Traces so many of the strongest candidates. */
+std::optional<PDFTrace> longestTrace(LineProbe& probe, const CandidateList& candidates, std::size_t limit, Side side,
+                                     Variant variant);
+
+/** Whether the trace is long enough to be the side of a symbol without the other's support. */
+bool isSubstantial(const PDFTrace& trace);
+
+/** Whether the lengths suit the two sides of one symbol. */
+bool areOppositeSides(const PDFTrace& left, const PDFTrace& right);
+
+/** Turns the ends of both traces into the direction of the rows between them, and takes them to the very edge. */
+void ONED_expandPDFStartStop(LineProbe& probe, PDFTrace& left, PDFTrace& right, Variant variant);
+
+/** The same for a lone start or stop trace, whose ends are all that tells the direction of the rows. */
+void ONED_expandPDFStartCompact(LineProbe& probe, PDFTrace& trace);
+
+} // namespace skaldo::pdf417

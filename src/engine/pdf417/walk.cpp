@@ -1,0 +1,142 @@
+#include "engine/pdf417/walk.h"
+
+#include "engine/pdf417/row_address.h"
+
+#include <cstdlib>
+
+namespace skaldo::pdf417 {
+namespace {
+
+constexpr int kMaxLines = 600;
+constexpr int kMaxMisses = 16;
+/** So that a turning walk ends at its second miss. */
+constexpr int kAnchoredMissCost = 11;
+/** After a longer gap, it takes several finds in a row to move the walk. */
+constexpr int kMaxHarmlessGap = 3;
+constexpr int kFindsAfterGap = 3;
+
+constexpr float kMaxJump = 100; // pixels
+constexpr float kMaxWidthChange = 0.15f;
+/** From this score on, a row address marks the column but its number means nothing. */
+constexpr float kBlurredScore = 0.9f;
+
+struct Find {
+    Segment extent;
+    std::optional<int> rapNumber{};
+};
+
+class Walker {
+public:
+    Walker(LineProbe& probe, const Segment& from, const Walk& walk)
+        : probe_(probe), walk_(walk), sampling_{from.length() / kSamplesPerPattern}, end_{from}
+    {
+    }
+
+    WalkEnd run()
+    {
+        Segment line = extended(end_.extent);
+        int findsInARow = 0;
+        for (int i = 0; i < kMaxLines && misses_ <= kMaxMisses; ++i) {
+            const auto find = search(line);
+            findsInARow = find ? findsInARow + 1 : 0;
+            if (!find)
+                misses_ += walk_.anchor == Anchor::None ? 1 : kAnchoredMissCost;
+
+            if (find && (misses_ <= kMaxHarmlessGap || findsInARow >= kFindsAfterGap)) {
+                misses_ = 0;
+                end_.extent = find->extent;
+                end_.rapNumber = find->rapNumber.value_or(end_.rapNumber);
+                line = lineAfter(find->extent);
+            } else {
+                line = stepped(line);
+            }
+        }
+        return end_;
+    }
+
+private:
+    Segment extended(const Segment& s) const { return {s.start - walk_.extension, s.end + walk_.extension}; }
+    Segment stepped(const Segment& s) const { return {s.start + walk_.step, s.end + walk_.step}; }
+
+    Segment lineAfter(Segment found) const
+    {
+        if (walk_.anchor == Anchor::None)
+            return stepped(extended(found));
+        (walk_.anchor == Anchor::FirstEdge ? found.end : found.start) += walk_.step;
+        const TQPointF half = (found.end - found.start) / 2;
+        return {found.start - half, found.end + half};
+    }
+
+    bool continuesColumn(const Segment& found) const
+    {
+        const Segment& last = end_.extent;
+        return distanceF(found.start, last.start) < kMaxJump && distanceF(found.end, last.end) < kMaxJump &&
+               std::abs(last.length() - found.length()) < kMaxWidthChange * found.length();
+    }
+
+    std::optional<Find> search(const Segment& line)
+    {
+        std::optional<Find> find;
+        probe_.forEachCut(line, sampling_, [&](const Elements& elements) {
+            find = walk_.variant == Variant::Micro ? findRowAddress(elements) : findGuard(elements);
+            return find ? Next::Line : Next::Threshold;
+        });
+        return find;
+    }
+
+    std::optional<Find> findGuard(const Elements& elements) const
+    {
+        const int last = elements.size() - kCodewordElements - (walk_.side == Side::Right ? 1 : 0);
+        for (int i = 1; i <= last; ++i) {
+            const auto pattern = checkGuard(walk_.side, elements, i, tolleranceExpandStart);
+            if (pattern && continuesColumn(pattern->extent))
+                return Find{pattern->extent};
+        }
+        return std::nullopt;
+    }
+
+    std::optional<Find> findRowAddress(const Elements& elements)
+    {
+        std::optional<RowAddress> best;
+        std::optional<Find> blurred;
+        for (int i = 1; i < elements.size() - rowAddressElements(walk_.side) && !blurred; ++i) {
+            const auto address = MPDF_checkStart(walk_.side, elements, i);
+            if (!address || !continuesColumn(address->extent))
+                continue;
+            if (address->rapScore >= kBlurredScore)
+                blurred = Find{address->extent};
+            else if (!best || address->rapScore < best->rapScore)
+                best = address;
+        }
+        return best && advanceTo(best->rapNumber) ? Find{best->extent, best->rapNumber} : blurred;
+    }
+
+    /** False when the walk cannot have reached that row yet: each line gets one row further at most. */
+    bool advanceTo(int rapNumber)
+    {
+        constexpr int kHalfCycle = kRowAddressCount / 2;
+
+        const int fall = inRowAddressCycle(lastNumber_.value_or(rapNumber) - rapNumber + kHalfCycle) - kHalfCycle;
+        if (std::abs(fall) > misses_ + 1)
+            return false;
+        end_.traceScore += fall;
+        lastNumber_ = rapNumber;
+        return true;
+    }
+
+    LineProbe& probe_;
+    Walk walk_;
+    Sampling sampling_;
+    WalkEnd end_;
+    int misses_ = 0;
+    std::optional<int> lastNumber_;
+};
+
+} // namespace
+
+WalkEnd ONED_searchPDFStart(LineProbe& probe, const Segment& from, const Walk& walk)
+{
+    return Walker(probe, from, walk).run();
+}
+
+} // namespace skaldo::pdf417
