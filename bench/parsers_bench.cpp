@@ -12,10 +12,10 @@ constexpr int kTypeForAllParsers = 31;
 void parse(benchmark::State& state, std::string_view data, OutputMode mode)
 {
     const ParserInput input{data, kTypeForAllParsers, true};
-    if (parseCode(TQP_PARSER_MASK_AUTO, input, mode).result <= 0)
+    if (parseCode(kParserMaskAuto, input, mode).result <= 0)
         state.SkipWithError("the sample does not parse");
     for (auto _ : state)
-        benchmark::DoNotOptimize(parseCode(TQP_PARSER_MASK_AUTO, input, mode));
+        benchmark::DoNotOptimize(parseCode(kParserMaskAuto, input, mode));
 }
 
 BENCHMARK_CAPTURE(parse, gs1_json, kGs1Sample, OutputMode::Json);

@@ -14,7 +14,7 @@
 namespace skaldo {
 namespace {
 
-double parseInto(char** out, std::uint32_t parserMask, const ParserInput& input, OutputMode mode) noexcept
+double parseInto(char** out, TQParserMask parserMask, const ParserInput& input, OutputMode mode) noexcept
 {
     if (!out)
         return kNotParsed;
@@ -53,18 +53,18 @@ char* newVersionString(const ParserVersion& version)
 
 using namespace skaldo;
 
-uint32_t TQP_getSupportedParsers() noexcept
+TQParserMask TQP_getSupportedParsers() noexcept
 {
     return supportedParsers();
 }
 
-double TQP_getJSON(uint32_t parserMask, const uint8_t* data, int32_t length, int32_t resultType, int32_t isGS1,
+double TQP_getJSON(TQParserMask parserMask, const uint8_t* data, int32_t length, int32_t resultType, int32_t isGS1,
                    char** out) noexcept
 {
     return parseInto(out, parserMask, makeInput(data, length, resultType, isGS1), OutputMode::Json);
 }
 
-double TQP_getFormattedText(uint32_t parserMask, const uint8_t* data, int32_t length, int32_t resultType, int32_t isGS1,
+double TQP_getFormattedText(TQParserMask parserMask, const uint8_t* data, int32_t length, int32_t resultType, int32_t isGS1,
                             char** out) noexcept
 {
     return parseInto(out, parserMask, makeInput(data, length, resultType, isGS1), OutputMode::Text);

@@ -15,11 +15,12 @@ namespace {
 
 constexpr std::size_t kMinDataLength = 2;
 
+// Values of TQResultType, repeated because the parsers do not depend on the engine.
 constexpr int kTypeDataMatrix = 1;
 constexpr int kTypeCode39 = 2;
 constexpr int kTypeDataBarLimited = 5;
 constexpr int kTypeCode128 = 11;
-constexpr int kTypePdf417 = 12;
+constexpr int kTypePDF417 = 12;
 constexpr int kTypeMaxiCode = 29;
 
 // The tests below look at the bits of a type number, so each also admits other symbologies than the one it names.
@@ -41,7 +42,7 @@ bool suitsGs1(const ParserInput& input)
 
 bool suitsIuid(const ParserInput& input)
 {
-    return hasAllBits(input, kTypeDataMatrix) || hasAllBits(input, kTypePdf417);
+    return hasAllBits(input, kTypeDataMatrix) || hasAllBits(input, kTypePDF417);
 }
 
 bool suitsIsbt(const ParserInput& input)
@@ -51,7 +52,7 @@ bool suitsIsbt(const ParserInput& input)
 
 bool suitsAamva(const ParserInput& input)
 {
-    return hasAllBits(input, kTypePdf417);
+    return hasAllBits(input, kTypePDF417);
 }
 
 bool suitsHibc(const ParserInput& input)
@@ -70,19 +71,19 @@ struct Entry {
 };
 
 struct Parser {
-    std::uint32_t mask;
+    TQParserMask mask;
     bool (*suits)(const ParserInput&);
     Entry json;
     Entry text;
 };
 
 constexpr Parser kParsers[] = {
-    {TQP_PARSER_MASK_GS1, suitsGs1, {GS1_getJSON, -4}, {GS1_getFormattedText, -4}},
-    {TQP_PARSER_MASK_IUID, suitsIuid, {IUID_getJSON, -100}, {IUID_getFormattedText, -24}},
-    {TQP_PARSER_MASK_ISBT, suitsIsbt, {ISBT_getJSON, -8}, {ISBT_getFormattedText, -8}},
-    {TQP_PARSER_MASK_AAMVA, suitsAamva, {AAMVA_getJSON, -5}, {AAMVA_getFormattedText, -5}},
-    {TQP_PARSER_MASK_HIBC, suitsHibc, {HIBC_getJSON, -3}, {HIBC_getFormattedText, -3}},
-    {TQP_PARSER_MASK_SCM, suitsScm, {SCM_getJSON, kNotParsed}, {SCM_getFormattedText, kNotParsed}},
+    {kParserMaskGS1, suitsGs1, {GS1_getJSON, -4}, {GS1_getFormattedText, -4}},
+    {kParserMaskIUID, suitsIuid, {IUID_getJSON, -100}, {IUID_getFormattedText, -24}},
+    {kParserMaskISBT, suitsIsbt, {ISBT_getJSON, -8}, {ISBT_getFormattedText, -8}},
+    {kParserMaskAAMVA, suitsAamva, {AAMVA_getJSON, -5}, {AAMVA_getFormattedText, -5}},
+    {kParserMaskHIBC, suitsHibc, {HIBC_getJSON, -3}, {HIBC_getFormattedText, -3}},
+    {kParserMaskSCM, suitsScm, {SCM_getJSON, kNotParsed}, {SCM_getFormattedText, kNotParsed}},
 };
 
 ParserOutput run(const Entry& entry, std::string_view data)
@@ -96,18 +97,18 @@ ParserOutput run(const Entry& entry, std::string_view data)
 
 } // namespace
 
-std::uint32_t supportedParsers()
+TQParserMask supportedParsers()
 {
-    std::uint32_t mask = 0;
+    TQParserMask mask = kParserMaskNone;
     for (const Parser& parser : kParsers)
         mask |= parser.mask;
     return mask;
 }
 
-ParserOutput parseCode(std::uint32_t parserMask, const ParserInput& input, OutputMode mode)
+ParserOutput parseCode(TQParserMask parserMask, const ParserInput& input, OutputMode mode)
 {
     if (untilNul(input.data).size() < kMinDataLength)
-        parserMask = 0;
+        parserMask = kParserMaskNone;
 
     double lastError = kNotParsed;
     for (const Parser& parser : kParsers) {

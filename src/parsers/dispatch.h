@@ -4,7 +4,6 @@
 
 #include <skaldo/parsers.h>
 
-#include <cstdint>
 #include <string_view>
 
 namespace skaldo {
@@ -29,9 +28,9 @@ struct ParserInput {
     bool isGS1 = false;
 };
 
-std::uint32_t supportedParsers();
+TQParserMask supportedParsers();
 
-/** What TQP_getJSON and TQP_getFormattedText give. `parserMask` holds TQP_PARSER_MASK_* bits. */
-ParserOutput parseCode(std::uint32_t parserMask, const ParserInput& input, OutputMode mode);
+/** What TQP_getJSON and TQP_getFormattedText give. */
+ParserOutput parseCode(TQParserMask parserMask, const ParserInput& input, OutputMode mode);
 
 } // namespace skaldo

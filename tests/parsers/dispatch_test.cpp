@@ -30,15 +30,15 @@ struct Sample {
 };
 
 const Sample kSamples[] = {
-    {TQP_PARSER_MASK_GS1, "GS1", kGs1Sample, {1,  3,  4,  5,  6,  7,  9,  11, 12, 13, 14, 15, 17, 19,
+    {kParserMaskGS1, "GS1", kGs1Sample, {1,  3,  4,  5,  6,  7,  9,  11, 12, 13, 14, 15, 17, 19,
                                               20, 21, 22, 23, 25, 27, 28, 29, 30, 31, 33, 35, 36, 37}},
-    {TQP_PARSER_MASK_IUID, "IUID", kIuidSample, {1,  3,  5,  7,  9,  11, 12, 13, 14, 15, 17, 19,
+    {kParserMaskIUID, "IUID", kIuidSample, {1,  3,  5,  7,  9,  11, 12, 13, 14, 15, 17, 19,
                                                  21, 23, 25, 27, 28, 29, 30, 31, 33, 35, 37}},
-    {TQP_PARSER_MASK_ISBT, "ISBT", kIsbtSample, {11, 15, 27, 31}},
-    {TQP_PARSER_MASK_AAMVA, "AAMVA", kAamvaSample, {12, 13, 14, 15, 28, 29, 30, 31}},
-    {TQP_PARSER_MASK_HIBC, "HIBC", kHibcSample, {1,  2,  3,  5,  6,  7,  9,  10, 11, 13, 14, 15, 17, 18,
+    {kParserMaskISBT, "ISBT", kIsbtSample, {11, 15, 27, 31}},
+    {kParserMaskAAMVA, "AAMVA", kAamvaSample, {12, 13, 14, 15, 28, 29, 30, 31}},
+    {kParserMaskHIBC, "HIBC", kHibcSample, {1,  2,  3,  5,  6,  7,  9,  10, 11, 13, 14, 15, 17, 18,
                                                  19, 21, 22, 23, 25, 26, 27, 29, 30, 31, 33, 34, 35, 37}},
-    {TQP_PARSER_MASK_SCM, "SCM", kScmSample, {29, 31}},
+    {kParserMaskSCM, "SCM", kScmSample, {29, 31}},
 };
 
 std::optional<std::string> adopt(char* text)
@@ -60,7 +60,7 @@ ParserOutput call(decltype(&TQP_getJSON) entry, std::uint32_t mask, std::string_
 TEST(ParserDispatch, FindsTheParserForEachKindOfData)
 {
     for (const Sample& sample : kSamples) {
-        const auto output = call(TQP_getJSON, TQP_PARSER_MASK_AUTO, sample.data);
+        const auto output = call(TQP_getJSON, kParserMaskAuto, sample.data);
         ASSERT_TRUE(output.text) << sample.name;
         EXPECT_THAT(*output.text, testing::StartsWith("{\n\t\"Parser\":\t\"" + std::string(sample.name) + "\",\n"));
         EXPECT_EQ(output.result, output.text->size());
@@ -79,7 +79,7 @@ TEST(ParserDispatch, OffersEachParserOnlyItsSymbologies)
             }
             EXPECT_THAT(accepted, ElementsAreArray(sample.types)) << sample.name;
         }
-        EXPECT_EQ(call(entry, TQP_PARSER_MASK_GS1, kGs1Sample, kAnyType, 0).result, -1);
+        EXPECT_EQ(call(entry, kParserMaskGS1, kGs1Sample, kAnyType, 0).result, -1);
     }
 }
 
@@ -108,15 +108,15 @@ TEST(ParserDispatch, SaysSoWhenNoParserAccepts)
 
 TEST(ParserDispatch, GivesTheLastParsersErrorWithoutItsDocument)
 {
-    const auto output = call(TQP_getJSON, TQP_PARSER_MASK_GS1, "14123456");
+    const auto output = call(TQP_getJSON, kParserMaskGS1, "14123456");
     EXPECT_EQ(output.result, -2);
     EXPECT_FALSE(output.text);
-    EXPECT_EQ(call(TQP_getJSON, TQP_PARSER_MASK_GS1 | TQP_PARSER_MASK_HIBC, "14123456").result, -1);
+    EXPECT_EQ(call(TQP_getJSON, kParserMaskGS1 | kParserMaskHIBC, "14123456").result, -1);
 }
 
 TEST(ParserDispatch, StopsAtAnEmptyText)
 {
-    const auto output = call(TQP_getFormattedText, TQP_PARSER_MASK_AUTO, withSeparators("[)>^06|"));
+    const auto output = call(TQP_getFormattedText, kParserMaskAuto, withSeparators("[)>^06|"));
     EXPECT_EQ(output.result, 0);
     EXPECT_EQ(output.text, "");
 }
@@ -144,6 +144,25 @@ TEST(ParserDispatch, LetsCallsOverlap)
             }
         });
     }
+}
+
+TEST(ParserDispatch, StillWorksWhileTheHostExits)
+{
+    static constexpr auto kParseAll = [] {
+        std::string texts;
+        for (const Sample& sample : kSamples)
+            texts += call(TQP_getFormattedText, sample.mask, sample.data).text.value_or("");
+        return texts;
+    };
+    const auto parseBeforeAndDuringExit = [] {
+        static std::string before;
+        // Registered before the first parse, so it runs after the destructors of whatever that sets up.
+        std::atexit([] { std::_Exit(kParseAll() == before ? EXIT_SUCCESS : EXIT_FAILURE); });
+        before = kParseAll();
+        std::exit(EXIT_FAILURE);
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process, which has not parsed yet
+    EXPECT_EXIT(parseBeforeAndDuringExit(), testing::ExitedWithCode(EXIT_SUCCESS), "");
 }
 
 void expectSoundOutputs(std::uint32_t mask, std::string_view data)

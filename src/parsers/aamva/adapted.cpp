@@ -106,7 +106,9 @@ AdaptedValue adaptName(const Subfile& subfile, const Sources& from)
 
 AdaptedValue adaptDate(const Subfile& subfile, const Source& source)
 {
-    const std::string_view raw = locate_best_match_DE_assign_to_ADE(subfile, source).rawValue;
+    // The raw value has room for dashes, but in a subfile's last element it may run on past the terminator.
+    std::string_view raw = locate_best_match_DE_assign_to_ADE(subfile, source).rawValue;
+    raw = raw.substr(0, raw.find(kSegmentTerminator));
     const std::string date(trimBlanks(trimBlanks(raw).substr(0, kDateLength + kDateDashCount)));
     return {date, convertDateFormat(cleanDashes_in_dateFormat(date).value_or(date))};
 }

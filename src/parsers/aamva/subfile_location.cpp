@@ -57,14 +57,12 @@ bool locateFirst(std::string_view data, std::size_t start, CardData& card)
 /** Takes the designators whose subfiles are not in the data off the card, and gives them. */
 std::vector<SubfileDesignator> locateOthers(std::string_view data, std::size_t start, CardData& card)
 {
-    const bool hasTerminators = count_Char(data, kSegmentTerminator) >= card.designators.size();
-    const char marker = hasTerminators ? kSegmentTerminator : kElementSeparator;
-
     std::vector<SubfileDesignator> located{card.designators.front()};
     std::vector<SubfileDesignator> missing;
     for (SubfileDesignator& designator : std::span(card.designators).subspan(1)) {
         const auto findAfter = [&](char c) { return data.find(fmt::format("{}{}", c, designator.type), start); };
-        std::size_t position = findAfter(marker);
+        // The terminator comes first: after a separator, the type may just be how an element's identifier begins.
+        std::size_t position = findAfter(kSegmentTerminator);
         if (position == std::string_view::npos)
             position = findAfter(kElementSeparator);
 

@@ -103,6 +103,14 @@ constexpr CompoundMessage kCompoundMessages[] = {
     {"040", {2, 3, 14}},
 };
 
+std::vector<Regex> compilePatterns()
+{
+    std::vector<Regex> patterns;
+    for (const IsbtDataIdentifier& kind : kDataIdentifiers)
+        patterns.emplace_back(kind.pattern);
+    return patterns;
+}
+
 } // namespace
 
 std::span<const IsbtDataIdentifier> dataIdentifiers()
@@ -112,13 +120,9 @@ std::span<const IsbtDataIdentifier> dataIdentifiers()
 
 bool hasValidCoding(const IsbtDataIdentifier& kind, std::string_view content)
 {
-    static const std::vector<Regex> patterns = [] {
-        std::vector<Regex> compiled;
-        for (const IsbtDataIdentifier& each : kDataIdentifiers)
-            compiled.emplace_back(each.pattern);
-        return compiled;
-    }();
-    return patterns[static_cast<std::size_t>(kind.number - 1)].matches(content);
+    // Never destroyed: another thread may still be parsing while the host exits.
+    static const auto* const patterns = new std::vector<Regex>(compilePatterns());
+    return (*patterns)[static_cast<std::size_t>(kind.number - 1)].matches(content);
 }
 
 std::vector<int> ExpStructsIsbt023(std::string_view reference)

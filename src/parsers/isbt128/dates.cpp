@@ -8,6 +8,16 @@ namespace {
 
 using IsbtDate = std::chrono::year_month_day;
 
+struct IsbtDateTime {
+    IsbtDate date;
+    /** hh:mm as written, unchecked. */
+    std::string time;
+};
+
+constexpr int kThisCentury = 2000;
+constexpr int kLastCentury = 1900;
+constexpr int kLastCenturyDigit = 9;
+
 constexpr std::string_view kMonthNames[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                             "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
@@ -49,7 +59,7 @@ std::chrono::month takeMonth(Content& content)
 /** Takes cyyjjj: the last three digits of the year, and the day of the year. None when the year has no such day. */
 std::optional<IsbtDate> GetDate(Content& content)
 {
-    const int century = content.takeNumber(1) == 9 ? 1900 : 2000;
+    const int century = content.takeNumber(1) == kLastCenturyDigit ? kLastCentury : kThisCentury;
     const std::chrono::year year(century + content.takeNumber(2));
     const std::chrono::sys_days newYear = year / std::chrono::January / 1;
     const IsbtDate date = newYear + std::chrono::days(content.takeNumber(3) - 1);
@@ -82,6 +92,20 @@ std::string takeTime(Content& content)
     return fmt::format("{}:{}", hour, content.take(2));
 }
 
+/** Takes cyyjjjhhmm. */
+std::optional<IsbtDateTime> GetDateTime(Content& content)
+{
+    const auto date = GetDate(content);
+    if (!date)
+        return std::nullopt;
+    return IsbtDateTime{*date, takeTime(content)};
+}
+
+std::string GetStrDateTime(const IsbtDateTime& moment)
+{
+    return fmt::format("{} {}", GetStrDate(moment.date), moment.time);
+}
+
 void addDate(std::string_view label, Content content, Lines& lines)
 {
     lines.addHeading(label, content);
@@ -92,8 +116,8 @@ void addDate(std::string_view label, Content content, Lines& lines)
 void addDateAndTime(std::string_view label, Content content, Lines& lines)
 {
     lines.addHeading(label, content);
-    if (const auto date = GetDate(content))
-        lines.add("{} {}", GetStrDate(*date), takeTime(content));
+    if (const auto moment = GetDateTime(content))
+        lines.add("{}", GetStrDateTime(*moment));
 }
 
 /** Takes the code that says where a patient's data was read from. */

@@ -31,6 +31,11 @@ bool needsRemoteLookUp(const Structure& structure)
     return std::ranges::count(kNeedRemoteLookUp, structure.kind->number) > 0;
 }
 
+std::string GetDataStructureNumber(const IsbtDataIdentifier& kind)
+{
+    return fmt::format("Data Structure {:03}", kind.number);
+}
+
 } // namespace
 
 TQStringArray interpretString(std::span<const Structure> structures, const ReferenceLists& lists, OutputMode mode)
@@ -39,7 +44,7 @@ TQStringArray interpretString(std::span<const Structure> structures, const Refer
     for (const Structure& structure : structures) {
         const int number = structure.kind->number;
         if (number != kCompoundMessage)
-            lines.add("Data Structure {:03}", number);
+            lines.add("{}", GetDataStructureNumber(*structure.kind));
         if (const Interpreter* interpreter = findRow(kInterpreters, &Interpreter::number, number))
             interpreter->interpret(Content(trimBlanks(structure.content)), lines);
     }

@@ -70,8 +70,9 @@ ReferenceLists IsbtTablesInit(const std::filesystem::path& directory)
 
 const ReferenceLists& IsbtInit()
 {
-    static const ReferenceLists lists = IsbtTablesInit(configuredDirectory());
-    return lists;
+    // Never destroyed: another thread may still be parsing while the host exits.
+    static const auto* const lists = new ReferenceLists(IsbtTablesInit(configuredDirectory()));
+    return *lists;
 }
 
 } // namespace skaldo::isbt128

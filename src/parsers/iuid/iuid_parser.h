@@ -1,5 +1,4 @@
-/** Parses item unique identification (IUID) markings, ISO/IEC 15434 messages, and builds the item's identifier (UII).
- */
+/** Parses item unique identification (IUID) markings, and builds the item's identifier (UII) from them. */
 #pragma once
 
 #include "parsers/parser_output.h"

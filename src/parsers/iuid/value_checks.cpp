@@ -1,7 +1,5 @@
 #include "parsers/iuid/value_checks.h"
 
-#include "parsers/text/regex.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -41,21 +39,19 @@ void checkAgencySecondLetter(IUIDRecord& record, std::string_view value, std::st
 /** The fault of five letters and digits as a CAGE code; empty when there is none. */
 std::string_view cageFault(std::string_view code, Syntax syntax)
 {
-    static const Regex firstRule("^A...[ILOQ-Z]$");
-    static const Regex secondRule("^[B-NP-Z]...[A-Z]$");
-    static const Regex thirdRule("^[0-9]...[IOSWXY]$");
-
+    const char first = code.front();
+    const char last = code.back();
     const std::string_view middle = code.substr(1, code.size() - 2);
     // With text element identifiers, an I or O in the middle is reported rather than the first two ending rules.
     const bool middleComesFirst = syntax == Syntax::TextElement && (contains(middle, 'I') || contains(middle, 'O'));
 
-    if (code[0] == 'O')
+    if (first == 'O')
         return "Incorrect First Character (Starts with \"O\")";
-    if (!middleComesFirst && firstRule.matches(code))
+    if (!middleComesFirst && first == 'A' && contains("ILOQRSTUVWXYZ", last))
         return "Ending Character Incorrect (1st Rule)";
-    if (!middleComesFirst && secondRule.matches(code))
+    if (!middleComesFirst && first != 'A' && isUpper(first) && isUpper(last))
         return "Ending Character Incorrect (2nd Rule)";
-    if (thirdRule.matches(code))
+    if (isDigit(first) && contains("IOSWXY", last))
         return "Ending Character Incorrect (3rd Rule)";
     if (contains(middle, 'I'))
         return "One of the Middle 3 Characters is an 'I'";

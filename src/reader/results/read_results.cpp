@@ -184,14 +184,14 @@ QMRReadResults makeReadResults(ComplexResult complexResult, ResultParser parserT
 std::uint32_t parserMaskForParser(ResultParser parser)
 {
     switch (parser) {
-    case ResultParser::Automatic: return TQP_PARSER_MASK_AUTO;
-    case ResultParser::Aamva: return TQP_PARSER_MASK_AAMVA;
-    case ResultParser::GS1: return TQP_PARSER_MASK_GS1;
-    case ResultParser::Hibc: return TQP_PARSER_MASK_HIBC;
-    case ResultParser::Isbt128: return TQP_PARSER_MASK_ISBT;
-    case ResultParser::Iuid: return TQP_PARSER_MASK_IUID;
-    case ResultParser::StructuredCarrierMessage: return TQP_PARSER_MASK_SCM;
-    default: return 0;
+    case ResultParser::Automatic: return kParserMaskAuto;
+    case ResultParser::Aamva: return kParserMaskAAMVA;
+    case ResultParser::GS1: return kParserMaskGS1;
+    case ResultParser::Hibc: return kParserMaskHIBC;
+    case ResultParser::Isbt128: return kParserMaskISBT;
+    case ResultParser::Iuid: return kParserMaskIUID;
+    case ResultParser::StructuredCarrierMessage: return kParserMaskSCM;
+    default: return kParserMaskNone;
     }
 }
 

@@ -153,6 +153,8 @@ TEST(AamvaParser, TrustsTheDataOverItsDesignators)
          {"12|The order of located subfiles was different that the order of their subfile designators."}},
         {"02DL00410009ZV00020007DLDAQ123\r",
          {"13|The parser found 1 subfiles. It is less than the expected 2 subfiles. The subfiles [ZV] are missing."}},
+        {"03DL00510009ZC00600011ZV00710007DLDAQ123\rZCZCA1\nZCB2",
+         {"13|The parser found 2 subfiles. It is less than the expected 3 subfiles. The subfiles [ZV] are missing."}},
         {"02DL00310019DLDAQ123\nZZZZZZZZZ\r", {}},
     };
     for (const auto& [rest, expected] : cases) {
@@ -243,6 +245,7 @@ TEST(AamvaParser, AdaptsValuesToOneForm)
          {"NAME|JOHN SMITH", "ADDRESS|1 MAIN ST, VA", "GENDER|2"}},
         {card({"DLDBB19850102\nDBA01-02-2025\nDBD1985-01-02"}),
          {"DOB|19850102|01021985", "EXPIRES|01-02-2025|01022025", "ISSUED|1985-01-02|"}},
+        {card({"DLDBA01022030\rZVZVA01"}), {"EXPIRES|01022030|01022030"}},
         {card({"DLDAU175 cm"}), {"HEIGHT|175 cm|069"}},
         {card({"DLDAU020 CM"}), {"HEIGHT|020 CM|"}},
         {card({"DLDCSFIRST", "DLDCSSECOND\nDBCM"}), {"NAME|FIRST", "GENDER|1"}},

@@ -77,6 +77,22 @@ TEST_F(Scz, RejectsCutAndMalformedBlocks)
         EXPECT_FALSE(Scz_Decompress_Buffer2Buffer(bytesOf(malformed)));
 }
 
+TEST_F(Scz, GivesUpOnABlockThatDoublesWithoutEnd)
+{
+    // Each pass has an escape byte and a code of its own, and turns its code into two of the next pass's.
+    const auto doubling = [](char passes) {
+        std::string body;
+        for (char pass = 0; pass < passes; ++pass) {
+            const auto code = static_cast<char>('a' + pass);
+            const auto next = static_cast<char>(code + 1);
+            body += {static_cast<char>('0' + pass), 1, code, next, next, '['};
+        }
+        return Scz_Decompress_Seg(bytesOf("eb"s + passes + body + 'a'));
+    };
+    EXPECT_EQ(doubling(3), bytesOf("dddddddd"));
+    EXPECT_FALSE(doubling(27));
+}
+
 TEST_F(Scz, UnpacksPairsOfStrings)
 {
     const std::string text = "a\177b\177c\177rest";
