@@ -47,8 +47,8 @@ SKALDO_EXPORT double TQP_getJSON(TQParserMask parserMask, const uint8_t* data, i
                                  int32_t isGS1, char** out) SKALDO_NOEXCEPT;
 
 /** Like TQP_getJSON, but gives plain text, which may be empty. A negative result never comes with a text. */
-SKALDO_EXPORT double TQP_getFormattedText(TQParserMask parserMask, const uint8_t* data, int32_t length, int32_t resultType,
-                                          int32_t isGS1, char** out) SKALDO_NOEXCEPT;
+SKALDO_EXPORT double TQP_getFormattedText(TQParserMask parserMask, const uint8_t* data, int32_t length,
+                                          int32_t resultType, int32_t isGS1, char** out) SKALDO_NOEXCEPT;
 
 /** The versions of single parsers, as "major.minor.patch". Null when memory runs out. */
 SKALDO_EXPORT char* TQP_getGS1VersionString(void) SKALDO_NOEXCEPT;

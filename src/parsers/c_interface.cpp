@@ -64,8 +64,8 @@ double TQP_getJSON(TQParserMask parserMask, const uint8_t* data, int32_t length,
     return parseInto(out, parserMask, makeInput(data, length, resultType, isGS1), OutputMode::Json);
 }
 
-double TQP_getFormattedText(TQParserMask parserMask, const uint8_t* data, int32_t length, int32_t resultType, int32_t isGS1,
-                            char** out) noexcept
+double TQP_getFormattedText(TQParserMask parserMask, const uint8_t* data, int32_t length, int32_t resultType,
+                            int32_t isGS1, char** out) noexcept
 {
     return parseInto(out, parserMask, makeInput(data, length, resultType, isGS1), OutputMode::Text);
 }

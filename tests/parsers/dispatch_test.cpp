@@ -31,13 +31,13 @@ struct Sample {
 
 const Sample kSamples[] = {
     {kParserMaskGS1, "GS1", kGs1Sample, {1,  3,  4,  5,  6,  7,  9,  11, 12, 13, 14, 15, 17, 19,
-                                              20, 21, 22, 23, 25, 27, 28, 29, 30, 31, 33, 35, 36, 37}},
+                                         20, 21, 22, 23, 25, 27, 28, 29, 30, 31, 33, 35, 36, 37}},
     {kParserMaskIUID, "IUID", kIuidSample, {1,  3,  5,  7,  9,  11, 12, 13, 14, 15, 17, 19,
-                                                 21, 23, 25, 27, 28, 29, 30, 31, 33, 35, 37}},
+                                            21, 23, 25, 27, 28, 29, 30, 31, 33, 35, 37}},
     {kParserMaskISBT, "ISBT", kIsbtSample, {11, 15, 27, 31}},
     {kParserMaskAAMVA, "AAMVA", kAamvaSample, {12, 13, 14, 15, 28, 29, 30, 31}},
     {kParserMaskHIBC, "HIBC", kHibcSample, {1,  2,  3,  5,  6,  7,  9,  10, 11, 13, 14, 15, 17, 18,
-                                                 19, 21, 22, 23, 25, 26, 27, 29, 30, 31, 33, 34, 35, 37}},
+                                            19, 21, 22, 23, 25, 26, 27, 29, 30, 31, 33, 34, 35, 37}},
     {kParserMaskSCM, "SCM", kScmSample, {29, 31}},
 };
 
