@@ -9,6 +9,8 @@
 #include <skaldo/discovery.h>
 #include <skaldo/quilnamer_scrambler.h>
 
+#include <utility>
+
 namespace skaldo::test {
 namespace {
 

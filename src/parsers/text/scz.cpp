@@ -21,7 +21,9 @@ constexpr std::size_t kTrailerLength = 2;  // checksum, bracket
 constexpr std::size_t kPhraseLength = 3;
 constexpr char kStringEnd = '\x7f';
 
-// Every pass can double the data, so a few hundred bytes could otherwise ask for all memory.
+// Every pass can double the data, so a few hundred bytes could otherwise ask for all memory. A segment may
+// unpack to as much as its length field could state without compression.
+constexpr std::size_t kMaxSegmentLength = std::size_t{16} << 20;
 constexpr std::size_t kMaxUnpackedLength = std::size_t{64} << 20;
 
 enum class Segments { One, Many };
@@ -65,7 +67,7 @@ std::optional<Bytes> undoPass(ByteSpan data)
         } else {
             expanded.push_back(data[at]);
         }
-        if (expanded.size() > kMaxUnpackedLength)
+        if (expanded.size() > kMaxSegmentLength)
             return std::nullopt;
     }
     return expanded;

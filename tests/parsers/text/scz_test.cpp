@@ -90,7 +90,7 @@ TEST_F(Scz, GivesUpOnABlockThatDoublesWithoutEnd)
         return Scz_Decompress_Seg(bytesOf("eb"s + passes + body + 'a'));
     };
     EXPECT_EQ(doubling(3), bytesOf("dddddddd"));
-    EXPECT_FALSE(doubling(27));
+    EXPECT_FALSE(doubling(25));
 }
 
 TEST_F(Scz, UnpacksPairsOfStrings)
