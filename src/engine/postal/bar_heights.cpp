@@ -95,8 +95,6 @@ struct Profile {
 void ClassifiedBars::turnOver()
 {
     std::ranges::reverse(bars);
-    if (!fourState)
-        return;
     for (PostalBarClass& bar : bars) {
         if (ascends(bar) != descends(bar))
             bar = ascends(bar) ? PostalBarClass::Descender : PostalBarClass::Ascender;
@@ -122,7 +120,7 @@ ClassifiedBars classifyBars(std::span<const TQPointF> centers, const Print& prin
 
     // Read backwards, two-state digits are still digits, and one symbol in ten passes the check.
     if (!classified.fourState && profile.variation.extentMinus > profile.variation.extentPlus)
-        classified.turnOver();
+        std::ranges::reverse(classified.bars);
     return classified;
 }
 

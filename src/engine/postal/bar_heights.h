@@ -12,7 +12,7 @@ struct ClassifiedBars {
     /** Through the middles of the first and the last bar on the line. */
     Quad location;
 
-    /** Makes the list that of the symbol turned by half a turn. */
+    /** Makes a four-state list that of the symbol turned by half a turn. */
     void turnOver();
 };
 

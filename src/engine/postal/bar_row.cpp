@@ -2,6 +2,7 @@
 
 #include "engine/image/pixel.h"
 
+#include <algorithm>
 #include <array>
 
 namespace skaldo::postal {
@@ -38,6 +39,19 @@ Stretch findEvenStretch(const Elements& elements)
     if (best.count % 2 == 0)
         --best.count;
     return best;
+}
+
+/** A line's threshold refers to values that were stretched from black to white, which the image's are not. */
+int grayLevelOf(int threshold, const Elements& elements, Stretch stretch, const GrayView& image)
+{
+    int darkest = kWhite;
+    int lightest = kBlack;
+    for (int i = stretch.first; i < stretch.first + stretch.count; ++i) {
+        const int value = G_imageGetF(image, midpoint(elements.edge(i), elements.edge(i + 1)));
+        darkest = std::min(darkest, value);
+        lightest = std::max(lightest, value);
+    }
+    return darkest + (lightest - darkest) * threshold / kWhite;
 }
 
 /** The changes between dark and light on one side of a point, as distances from it. */
@@ -112,12 +126,12 @@ struct Plateau {
 };
 
 /** Turns the line one way for as long as it crosses no fewer runs. */
-Plateau climb(const Print& print, const BarRow& row, float turn)
+Plateau climb(const BarRow& row, float turn)
 {
     Plateau plateau{row.angle, row.angle, row.runCount};
     for (int i = 1; i <= kMaxTurnSteps; ++i) {
         const float angle = row.angle + turn * static_cast<float>(i);
-        const int count = expandLineFromCenter(print, row.center, angle, 1).count();
+        const int count = expandLineFromCenter(row.print, row.center, angle, 1).count();
         if (count < plateau.runCount)
             break;
         plateau = {count > plateau.runCount ? angle : plateau.from, angle, count};
@@ -125,31 +139,43 @@ Plateau climb(const Print& print, const BarRow& row, float turn)
     return plateau;
 }
 
+/** A row that a blot or a missing bar has cut short may well pass for a shorter symbol. */
+bool goesOnBeyond(std::span<const TQPointF> centers, const Print& print)
+{
+    const TQPointF pitch = (centers.back() - centers.front()) / static_cast<float>(centers.size() - 1);
+    return std::ranges::any_of(std::array{1.0f, 2.0f}, [&](float pitches) {
+        return std::min(G_getPixel_f(print.image, centers.front() - pitch * pitches),
+                        G_getPixel_f(print.image, centers.back() + pitch * pitches)) <
+               static_cast<float>(print.threshold);
+    });
+}
+
 } // namespace
 
-std::optional<BarRow> findBarRow(const Elements& elements, const Print& print)
+std::optional<BarRow> findBarRow(const Elements& elements, int threshold, const GrayView& image)
 {
     const Stretch stretch = findEvenStretch(elements);
     if (stretch.count < kMinEvenElements)
         return std::nullopt;
 
     const Segment extent{elements.edge(stretch.first), elements.edge(stretch.first + stretch.count)};
-    BarRow row{extent.middle(), angleOf(extent.start - extent.end), stretch.count};
-    row.runCount = std::max(row.runCount, expandLineFromCenter(print, row.center, row.angle, 1).count());
+    const Print print{image, grayLevelOf(threshold, elements, stretch, image)};
+    BarRow row{print, extent.middle(), angleOf(extent.start - extent.end), stretch.count};
+    row.runCount = std::max(row.runCount, expandLineFromCenter(row.print, row.center, row.angle, 1).count());
 
-    const Plateau down = climb(print, row, -kTurnStep);
-    const Plateau up = climb(print, row, kTurnStep);
+    const Plateau down = climb(row, -kTurnStep);
+    const Plateau up = climb(row, kTurnStep);
     const Plateau best = down.runCount == row.runCount && up.runCount == row.runCount
                              ? Plateau{down.to, up.to, row.runCount}
                              : std::ranges::max(down, up, {}, &Plateau::runCount);
     if (best.runCount > kMaxRuns)
         return std::nullopt;
-    return BarRow{row.center, (best.from + best.to) / 2, best.runCount};
+    return BarRow{print, row.center, (best.from + best.to) / 2, best.runCount};
 }
 
-std::vector<TQPointF> findBarCenters(const BarRow& row, const Print& print, float step)
+std::vector<TQPointF> findBarCenters(const BarRow& row, float step)
 {
-    const Runs runs = expandLineFromCenter(print, row.center, row.angle, step);
+    const Runs runs = expandLineFromCenter(row.print, row.center, row.angle, step);
     if (runs.count() != row.runCount)
         return {};
 
@@ -157,6 +183,8 @@ std::vector<TQPointF> findBarCenters(const BarRow& row, const Print& print, floa
     std::vector<TQPointF> centers;
     for (int run = 0; run < row.runCount; run += 2)
         centers.push_back(row.center + direction * (runs.edge(run) + runs.edge(run + 1)) / 2);
+    if (goesOnBeyond(centers, row.print))
+        return {};
     return centers;
 }
 

@@ -48,16 +48,15 @@ public:
         if (line.threshold == kEdgeMode || line.smoothing != 0 || line.elements.size() < kMinElements)
             return std::nullopt;
 
-        const Print print{ctx_.area.image, line.threshold};
-        const auto row = findBarRow(line.elements, print);
+        const auto row = findBarRow(line.elements, line.threshold, ctx_.area.image);
         if (!row || !isWantedSize(row->barCount()))
             return std::nullopt;
-        const auto centers = findBarCenters(*row, print, line.step);
+        const auto centers = findBarCenters(*row, line.step);
         if (centers.empty())
             return std::nullopt;
 
-        ClassifiedBars symbol = classifyBars(centers, print);
-        if (auto read = decode(symbol))
+        ClassifiedBars symbol = classifyBars(centers, row->print);
+        if (auto read = decode(symbol); read || !symbol.fourState)
             return read;
         symbol.turnOver();
         return decode(symbol);

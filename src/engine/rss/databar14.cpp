@@ -49,23 +49,16 @@ std::optional<int> checksumOfFinders(int left, int right)
     return pair - (pair > kUnusedLow) - (pair > kUnusedHigh);
 }
 
-/** A symbol opens with a space, which is dark only where the print is lighter than its background. */
-bool opensSymbol(const Elements& elements, int start)
+/** A symbol opens in the colour of its background and closes with a bar. Nothing when its two ends look alike. */
+std::optional<bool> opensInMargin(const Elements& elements, int start)
 {
-    const int last = start + kSymbolElements - 1;
     const float module = static_cast<float>(elements.sum(start + 1, kSymbolElements - 2)) / (kSymbolModules - 2);
-    const bool marginBefore = isMargin(elements[start], module);
-    return marginBefore != isMargin(elements[last], module) ? marginBefore : elements.isSpace(start);
+    const bool before = isMargin(elements[start], module);
+    const bool after = isMargin(elements[start + kSymbolElements - 1], module);
+    return before != after ? std::optional(before) : std::nullopt;
 }
 
-} // namespace
-
-Pair decodeHalf(const PairWidths& widths)
-{
-    return decodePair(widths, kFormat);
-}
-
-std::optional<Item> dcd14(const Pair& left, const Pair& right)
+std::optional<std::int64_t> checkedValue(const Pair& left, const Pair& right)
 {
     int checksum = 0;
     int position = 0;
@@ -81,18 +74,37 @@ std::optional<Item> dcd14(const Pair& left, const Pair& right)
     }
     if (checksumOfFinders(left.atWideEnd->finder, right.atWideEnd->finder) != checksum % kChecksumModulus)
         return std::nullopt;
+    return value;
+}
 
-    const bool linked = value >= kLinkageOffset;
-    const auto text = itemElementString(linked ? value - kLinkageOffset : value);
-    return text ? std::optional(Item{*text, linked}) : std::nullopt;
+} // namespace
+
+Pair decodeHalf(const PairWidths& widths)
+{
+    return decodePair(widths, kFormat);
+}
+
+std::optional<Item> dcd14(const Pair& left, const Pair& right)
+{
+    const auto value = checkedValue(left, right);
+    if (!value)
+        return std::nullopt;
+
+    const bool linked = *value >= kLinkageOffset;
+    const auto text = itemElementString(linked ? *value - kLinkageOffset : *value);
+    if (!text)
+        return std::nullopt;
+    return Item{*text, linked, checkedValue(right, left).value_or(*value) != *value};
 }
 
 std::optional<ONEDLineResult> RSS14Ctx::RSS14_findCandidate(const Elements& elements)
 {
     for (int start = 0; start + kSymbolElements <= elements.size(); ++start) {
         const int last = start + kSymbolElements - 1;
-        if (!kFinderShape.fits(elements, start + kFirstFinder) ||
-            !kFinderShape.fits(elements, last - kFirstFinder, -1) || !opensSymbol(elements, start))
+        if (!kFinderShape.fits(elements, start + kFirstFinder) || !kFinderShape.fits(elements, last - kFirstFinder, -1))
+            continue;
+        const auto inMargin = opensInMargin(elements, start);
+        if (!inMargin.value_or(elements.isSpace(start)))
             continue;
 
         std::array<int, kSymbolElements - 1> modules{};
@@ -104,7 +116,7 @@ std::optional<ONEDLineResult> RSS14Ctx::RSS14_findCandidate(const Elements& elem
         PairWidths right{};
         std::copy_n(modules.begin() + kGuardElements, kPairElements, left.begin());
         std::copy_n(modules.rbegin() + 1, kPairElements, right.begin());
-        if (auto item = vote(decodeHalf(left), decodeHalf(right)))
+        if (auto item = vote(decodeHalf(left), decodeHalf(right)); item && (inMargin.has_value() || !item->ambiguous))
             return makeRead(kTypeDataBar14, std::move(item->text), elements, start + kGuardElements, last,
                             kSymbolModules);
     }

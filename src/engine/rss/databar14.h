@@ -15,18 +15,21 @@ struct Item {
     std::string text;
     /** Whether a composite component belongs to the symbol. */
     bool linked;
+    /** True of one symbol in 79: it also passes its check, as another number, with the halves exchanged. */
+    bool ambiguous;
 };
 
 /** Nothing unless all four characters are known and agree with their finders. */
 std::optional<Item> dcd14(const Pair& left, const Pair& right);
 
 /**
- * Whether an element at the very end of a row has merged with the background. This tells the colour of the spaces,
- * on which the order of the halves depends: one symbol in 79 passes its check with the halves exchanged.
+ * Whether an element at the very end of a row has merged with the background. The colours of the elements tell the
+ * order of the halves, and this tells light print from dark. An ambiguous symbol is read only where
+ * a margin shows.
  */
 constexpr bool isMargin(int width, float module)
 {
-    return static_cast<float>(width) > 2.5f * module;
+    return static_cast<float>(width) > 1.5f * module;
 }
 
 /** Reads DataBar-14 in one row. */

@@ -26,12 +26,18 @@ struct CodeRange {
     Mode next;
 };
 
+// The latches into and out of the numeric mode are all zeros. One more leads from either text mode to the other.
+constexpr int kNumericLatchBits = 3;
+constexpr int kAlphanumericLatchBits = 4;
+constexpr int kTextLatchBits = 5;
+constexpr int kTextLatch = 0b00100;
+
 constexpr std::string_view kDigits = "0123456789";
 constexpr std::string_view kCapitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 constexpr CodeRange kAlphanumericCodes[] = {
-    {3, 0, "", Mode::Numeric},
-    {5, 4, "", Mode::Iso646},
+    {kNumericLatchBits, 0, "", Mode::Numeric},
+    {kTextLatchBits, kTextLatch, "", Mode::Iso646},
     {5, 5, kDigits, Mode::Alphanumeric},
     {5, 15, "\x1d", Mode::Numeric},
     {6, 32, kCapitals, Mode::Alphanumeric},
@@ -40,8 +46,8 @@ constexpr CodeRange kAlphanumericCodes[] = {
 };
 
 constexpr CodeRange kIso646Codes[] = {
-    {3, 0, "", Mode::Numeric},
-    {5, 4, "", Mode::Alphanumeric},
+    {kNumericLatchBits, 0, "", Mode::Numeric},
+    {kTextLatchBits, kTextLatch, "", Mode::Alphanumeric},
     {5, 5, kDigits, Mode::Iso646},
     {5, 15, "\x1d", Mode::Numeric},
     {7, 64, kCapitals, Mode::Iso646},
@@ -69,13 +75,12 @@ std::optional<Mode> readNumeric(BitReader& bits, std::string& text)
 {
     constexpr std::string_view kSymbols = "0123456789\x1d";
     constexpr int kRadix = kSymbols.size();
-    constexpr int kShortBits = 4;
+    constexpr int kSingleBits = 4;
     constexpr int kPairBits = 7;
     constexpr int kFirstPair = 8;
 
-    const auto head = bits.peek(kShortBits);
-    if (head == 0) {
-        bits.skip(kShortBits);
+    if (bits.peek(kAlphanumericLatchBits) == 0) {
+        bits.skip(kAlphanumericLatchBits);
         return Mode::Alphanumeric;
     }
     if (const auto pair = bits.read(kPairBits)) {
@@ -84,20 +89,42 @@ std::optional<Mode> readNumeric(BitReader& bits, std::string& text)
         return Mode::Numeric;
     }
     // Where no pair fits any more, a last digit stands alone.
-    if (head && *head <= kRadix)
-        text += kSymbols[*head - 1];
+    if (const auto single = bits.peek(kSingleBits); single && *single <= kRadix)
+        text += kSymbols[*single - 1];
     return std::nullopt;
+}
+
+/** Whether the rest only switches back and forth between the alphanumeric and the ISO 646 mode. */
+bool isPadding(BitReader bits)
+{
+    while (bits.peek(kTextLatchBits) == kTextLatch)
+        bits.skip(kTextLatchBits);
+    return bits.available() < kTextLatchBits;
+}
+
+/**
+ * FNC1 returns to the numeric mode by itself, but some encoders follow it with a latch to that mode. With the first
+ * bit of the next digits, this looks like a latch away from it, which is no way to begin an application identifier.
+ */
+void skipNeedlessLatch(BitReader& bits)
+{
+    BitReader ahead = bits;
+    if (ahead.read(kAlphanumericLatchBits) == 0 && !isPadding(ahead))
+        bits.skip(kNumericLatchBits);
 }
 
 std::optional<std::string> readGeneralPurpose(BitReader& bits)
 {
     std::string text;
     for (std::optional mode = Mode::Numeric; mode;) {
-        switch (*mode) {
-        case Mode::Numeric: mode = readNumeric(bits, text); break;
-        case Mode::Alphanumeric: mode = readCode(bits, kAlphanumericCodes, text); break;
-        case Mode::Iso646: mode = readCode(bits, kIso646Codes, text); break;
+        if (mode == Mode::Numeric) {
+            mode = readNumeric(bits, text);
+            continue;
         }
+        mode =
+            mode == Mode::Alphanumeric ? readCode(bits, kAlphanumericCodes, text) : readCode(bits, kIso646Codes, text);
+        if (mode == Mode::Numeric && text.ends_with(kGroupSeparator))
+            skipNeedlessLatch(bits);
     }
     // Anything shorter is padding that the end of the symbol has cut off.
     if (bits.available() >= kLongestCode)

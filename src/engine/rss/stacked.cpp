@@ -95,14 +95,14 @@ std::optional<RSSSTACKCtx::HalfRow> RSSSTACKCtx::readHalfRow(const Elements& ele
         return std::nullopt;
 
     const int last = start + kRowElements - 1;
-    const bool inMargins = isMargin(std::min(elements[start], elements[last]), meanModule(elements, start));
+    const bool inMargins = isMargin(std::max(elements[start], elements[last]), meanModule(elements, start));
     return HalfRow{*pair, elements.isSpace(start), inMargins, angle, {elements.edge(start + 1), elements.edge(last)}};
 }
 
 std::optional<ONEDLineResult> RSSSTACKCtx::addHalfRow(const HalfRow& row)
 {
     const auto known = std::ranges::find_if(halfRows_, [&](const HalfRow& saved) {
-        return saved.pair == row.pair && saved.opensWithSpace == row.opensWithSpace;
+        return saved.pair == row.pair && saved.opensWithSpace == row.opensWithSpace && saved.inMargins == row.inMargins;
     });
     if (known != halfRows_.end()) {
         known->extent = row.extent;
@@ -126,7 +126,7 @@ std::optional<ONEDLineResult> RSSSTACKCtx::addHalfRow(const HalfRow& row)
 std::optional<ONEDLineResult> RSSSTACKCtx::join(const HalfRow& top, const HalfRow& bottom) const
 {
     auto item = dcd14(top.pair, bottom.pair);
-    if (!item || item->linked)
+    if (!item || item->linked || (item->ambiguous && top.inMargins == bottom.inMargins))
         return std::nullopt;
 
     const Quad outline = outlineOf(top.extent, {bottom.extent.end, bottom.extent.start}, ctx_.area);

@@ -19,7 +19,7 @@ private:
         Pair pair;
         /** True of the top row when the print is dark. */
         bool opensWithSpace;
-        /** Whether the elements at both ends have merged with the background, as those of the top row do. */
+        /** Whether the row ends in the colour of the background, as the top row does. */
         bool inMargins;
         float rowAngle;
         /** From the outer character to the inner one. */

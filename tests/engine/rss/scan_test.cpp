@@ -1,0 +1,205 @@
+#include "engine/checks/check_digit.h"
+#include "support/engine/render.h"
+#include "support/engine/scan.h"
+
+#include <fmt/format.h>
+
+#include <random>
+
+namespace skaldo {
+namespace {
+
+using namespace test;
+using testing::UnorderedElementsAre;
+
+struct Sample {
+    int symbology;
+    std::string data;
+    std::string text;
+    TQResultType type;
+    std::uint32_t subcode;
+};
+
+const Sample kSamples[] = {
+    {BARCODE_DBAR_OMN, "8832363394770", "0188323633947701", kTypeDataBar14, kSubcodeDataBar14},
+    {BARCODE_DBAR_OMNSTK, "0033034721342", "0100330347213420", kTypeDataBarStacked, kSubcodeDataBar14},
+    {BARCODE_DBAR_LTD, "1501234567890", "0115012345678907", kTypeDataBarLimited, kSubcodeDataBarLimited},
+    {BARCODE_DBAR_EXP, "[10]AB[21]7", "10AB\035217", kTypeDataBarExpanded, kSubcodeDataBarExpanded},
+    {BARCODE_DBAR_EXPSTK, "[01]98898765432106[3202]012345[15]991231", "0198898765432106320201234515991231",
+     kTypeDataBarExpanded, kSubcodeDataBarExpanded},
+};
+
+std::string itemText(const std::string& digits)
+{
+    return "01" + digits + gs1CheckDigit(digits);
+}
+
+TEST(DataBar, ReadsEveryVariantInEveryDirection)
+{
+    for (const Sample& sample : kSamples) {
+        for (const int turns : {0, 1, 2, 3}) {
+            for (const bool mirrored : {false, true}) {
+                const auto read =
+                    scan(render(sample.symbology, sample.data, {.mirrored = mirrored, .quarterTurns = turns}),
+                         kCodeMaskDataBar);
+                EXPECT_THAT(read, IsRead(sample.text, sample.type)) << turns << " turns, mirrored " << mirrored;
+                EXPECT_THAT(read, IsRead(sample.text, Gs1::Yes));
+            }
+        }
+    }
+}
+
+TEST(DataBar, ReadsPoorPicturesAndLightPrint)
+{
+    for (const Sample& sample : kSamples) {
+        const auto poor =
+            render(sample.symbology, sample.data, {.moduleSize = 2.6f, .tilt = 2, .blur = 0.8f, .noise = 5});
+        EXPECT_THAT(scan(poor, kCodeMaskDataBar), IsRead(sample.text));
+        const auto light = render(sample.symbology, sample.data, {.inverted = true});
+        EXPECT_THAT(scan(light, kCodeMaskDataBar | kCodeMaskCode128), IsRead(sample.text));
+    }
+}
+
+TEST(DataBar, ObeysItsSubcodesAndPrefixMode)
+{
+    constexpr std::uint32_t kAllSubcodes = 0xF;
+    ASSERT_EQ(TQB_setParam(kCodeMaskDataBar, kParamResultPrefix, kResultPrefixAlways), 0);
+    for (const Sample& sample : kSamples) {
+        const GrayImage picture = render(sample.symbology, sample.data);
+        TQB_setActiveSubcodes(kCodeMaskDataBar, sample.subcode);
+        EXPECT_THAT(scan(picture, kCodeMaskDataBar), IsRead("]e0" + sample.text));
+        TQB_setActiveSubcodes(kCodeMaskDataBar, kAllSubcodes & ~sample.subcode);
+        EXPECT_THAT(scan(picture, kCodeMaskDataBar), IsNotRead()) << sample.data;
+    }
+}
+
+TEST(DataBar, ReadsRandomNumbersFromBothEnds)
+{
+    // One symbol in 79 would pass its check with the halves exchanged.
+    const std::pair<int, std::uint64_t> variants[] = {{BARCODE_DBAR_OMN, 10'000'000'000'000},
+                                                      {BARCODE_DBAR_OMNSTK, 10'000'000'000'000},
+                                                      {BARCODE_DBAR_LTD, 2'000'000'000'000}};
+    std::mt19937_64 random(1);
+    for (const auto& [symbology, limit] : variants) {
+        for (int i = 0; i < 400; ++i) {
+            const std::string digits = fmt::format("{:013}", random() % limit);
+            for (const int turns : {0, 2}) {
+                const auto picture =
+                    render(symbology, digits, {.height = 23, .moduleSize = 2, .margin = 12, .quarterTurns = turns});
+                ASSERT_THAT(scan(picture, kCodeMaskDataBar), IsRead(itemText(digits))) << symbology << ", " << turns;
+            }
+        }
+    }
+}
+
+TEST(DataBar, ReadsTheLinearPartOfACompositeSymbol)
+{
+    const auto withPrimary = [](zint_symbol& symbol) { std::ranges::copy("1501234567890", symbol.primary); };
+    for (const int symbology : {BARCODE_DBAR_OMN_CC, BARCODE_DBAR_LTD_CC}) {
+        const auto picture = render(symbology, "[10]A", {.gs1 = true, .configure = withPrimary});
+        EXPECT_THAT(scan(picture, kCodeMaskDataBar), IsRead("0115012345678907")) << symbology;
+    }
+}
+
+TEST(DataBar, RefusesPartsOfDifferentSymbols)
+{
+    // The modules that are taken from the second symbol are whole data characters.
+    const std::tuple<int, const char*, const char*, int, int> cases[] = {
+        {BARCODE_DBAR_OMN, "0001234567890", "0001234567891", 48, 63},
+        {BARCODE_DBAR_LTD, "0001234567890", "0001234567891", 46, 72},
+        {BARCODE_DBAR_EXP, "[10]123456", "[10]123457", 51, 100},
+    };
+    for (const auto& [symbology, first, second, from, to] : cases) {
+        BitMatrix mixed = encodeModules(symbology, first);
+        ASSERT_TRUE(scan(draw(mixed, {}, 30), kCodeMaskDataBar));
+        const BitMatrix other = encodeModules(symbology, second);
+        for (int x = from; x < to; ++x)
+            mixed.set(x, 0, other.get(x, 0));
+        EXPECT_THAT(scan(draw(mixed, {}, 30), kCodeMaskDataBar), IsNotRead()) << symbology;
+    }
+}
+
+TEST(DataBar, OutlinesTheSymbol)
+{
+    for (const bool searchLocation : {false, true}) {
+        TQB_setFlags(kCodeMaskNone, searchLocation ? kGlobalFlagCalculateLocation : 0);
+        for (const Sample& sample : std::span(kSamples).first(4)) {
+            for (const int turns : {0, 1, 2}) {
+                const GrayImage picture = render(sample.symbology, sample.data, {.quarterTurns = turns});
+                EXPECT_THAT(scan(picture, kCodeMaskDataBar), IsOutlinedAt(inkBounds(picture), 9))
+                    << sample.data << ", " << turns << " turns";
+            }
+        }
+    }
+}
+
+TEST(DataBar, ReadsSeveralSymbolsOfOneVariant)
+{
+    for (const int symbology : {BARCODE_DBAR_OMN, BARCODE_DBAR_OMNSTK, BARCODE_DBAR_LTD, BARCODE_DBAR_EXP}) {
+        const auto picture = [&](const std::string& digits) {
+            return render(symbology, symbology == BARCODE_DBAR_EXP ? "[01]" + digits + gs1CheckDigit(digits) : digits,
+                          {.height = 69});
+        };
+        const GrayImage page = oneAboveTheOther(picture("0001234567890"), picture("1987654321098"));
+        EXPECT_THAT(bytesOf(scanAll(page, kCodeMaskDataBar)),
+                    UnorderedElementsAre(itemText("0001234567890"), itemText("1987654321098")))
+            << symbology;
+    }
+}
+
+TEST(DataBarExpanded, ReadsEveryLengthInRowsOfAnyWidth)
+{
+    const std::string digits = "31415926535897932384626433832795028841971693993751058209749445923078";
+    TQB_setLevel(4);
+    TQB_setDirection(kDirectionHorizontal);
+    for (std::size_t length = 1; length <= digits.size(); length += 3) {
+        for (const int pairsPerRow : {1, 2, 3, 4, 11}) {
+            for (const int turns : {0, 2}) {
+                const std::string data = digits.substr(0, length);
+                const auto picture =
+                    render(BARCODE_DBAR_EXPSTK, "[91]" + data,
+                           {.option2 = pairsPerRow, .moduleSize = 2, .margin = 20, .quarterTurns = turns});
+                EXPECT_THAT(scan(picture, kCodeMaskDataBar), IsRead("91" + data))
+                    << pairsPerRow << " pairs a row, " << turns << " turns";
+            }
+        }
+    }
+}
+
+TEST(DataBarExpanded, ReadsEveryEncodationMethodAndMode)
+{
+    std::vector<std::string> cases = {
+        "[01]00012345678905",
+        "[01]00012345678905[10]ABC|[21]123",
+        "[01]90012345678908[3103]032767",
+        "[01]90012345678908[3202]009999",
+        "[01]90012345678908[3203]000500",
+        "[01]90012345678908[3922]795",
+        "[01]90012345678908[3932]0401234",
+        "[01]90012345678908[3105]099999",
+        "[10]3a746b868",
+        "[10]1A*,-./Z|[21]a1|[91]12",
+        "[91]a!\"%&'()*+,-./:;<=>?_z",
+    };
+    for (const int weight : {3102, 3204}) {
+        for (const int date : {11, 13, 15, 17})
+            cases.push_back(fmt::format("[01]90012345678908[{}]012233[{}]991231", weight, date));
+    }
+    // The last code ends at every distance from the end of the symbol.
+    for (const std::string_view data : {"AB1C23D456E7890123", "ab1c23d456e789F0G1"}) {
+        for (std::size_t length = 1; length <= data.size(); ++length)
+            cases.push_back(fmt::format("[10]{}", data.substr(0, length)));
+    }
+
+    // A bar marks where FNC1 has to end a field.
+    for (std::string data : cases) {
+        std::string text = data;
+        std::erase(data, '|');
+        std::erase_if(text, [](char c) { return c == '[' || c == ']'; });
+        std::ranges::replace(text, '|', '\x1d');
+        EXPECT_THAT(scan(render(BARCODE_DBAR_EXP, data, {.moduleSize = 2}), kCodeMaskDataBar), IsRead(text));
+    }
+}
+
+} // namespace
+} // namespace skaldo
