@@ -1,6 +1,7 @@
 #include "discovery/records.h"
 
 #include "platform/log.h"
+#include "platform/text_encoding.h"
 
 #include <skaldo/quilnamer_scrambler.h>
 
@@ -45,6 +46,13 @@ const RecordClass* findRecordClass(QNMRecordType type)
 {
     const auto* found = std::ranges::find(kRecordClasses, type, &RecordClass::type);
     return found == std::end(kRecordClasses) ? nullptr : found;
+}
+
+std::string readScrambled(ByteSource& source)
+{
+    // Unscrambling drops the first byte, which in a forged text may be part of a longer character.
+    auto text = AvEncrypt::decryptWithString(source.readString().value_or(""));
+    return isValidUtf8(text) ? text : std::string();
 }
 
 } // namespace
@@ -98,8 +106,8 @@ QNMData QNMCredentialsRecord::data() const
 void QNMCredentialsRecord::setData(QNMData data)
 {
     ByteSource source(data);
-    username_ = AvEncrypt::decryptWithString(source.readString().value_or(""));
-    password_ = AvEncrypt::decryptWithString(source.readString().value_or(""));
+    username_ = readScrambled(source);
+    password_ = readScrambled(source);
 }
 
 // The device type is the protocol's only big-endian number.
