@@ -84,6 +84,14 @@ public:
         return other;
     }
 
+    /** The same elements with bars and spaces exchanged, for a symbol that is light on dark. */
+    Elements inverted() const
+    {
+        Elements other = *this;
+        other.firstIsSpace_ = !firstIsSpace_;
+        return other;
+    }
+
     std::array<Elements, 2> bothWays() const { return {*this, reversed()}; }
 
 private:

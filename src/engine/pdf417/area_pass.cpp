@@ -5,14 +5,13 @@
 
 namespace skaldo::pdf417 {
 
-std::optional<TQCodeResult> ONED_scanRectPDFNew(const ONEDCtx& ctx, const Candidates& candidates)
+std::optional<TQCodeResult> ONED_scanRectPDFNew(LineProbe& probe, const Candidates& candidates)
 {
     constexpr std::size_t kCandidatesPerSide[kEffortLevelCount] = {10, 15, 25, 60, 90};
 
-    LineProbe probe(ctx);
-    const std::size_t limit = kCandidatesPerSide[ctx.settings.g_effortLevel];
-    const auto start = longestTrace(probe, candidates.left, limit, Side::Left, Variant::PDF417);
-    const auto stop = longestTrace(probe, candidates.right, limit, Side::Right, Variant::PDF417);
+    const std::size_t limit = kCandidatesPerSide[probe.effort()];
+    const auto start = longestTrace(probe, candidates.left.PDF_SortStartStopCandidates(limit), Side::Left, Variant::PDF417);
+    const auto stop = longestTrace(probe, candidates.right.PDF_SortStartStopCandidates(limit), Side::Right, Variant::PDF417);
     if (start && stop && areOppositeSides(*start, *stop))
         return readTwoSided(probe, *start, *stop);
 

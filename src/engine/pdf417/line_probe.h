@@ -4,6 +4,13 @@
 
 namespace skaldo::pdf417 {
 
+enum class Polarity { DarkOnLight, LightOnDark };
+
+inline Elements seenAs(Polarity polarity, const Elements& elements)
+{
+    return polarity == Polarity::DarkOnLight ? elements : elements.inverted();
+}
+
 /** How lines are sampled and cut. */
 struct Sampling {
     /** Pixels per sample. */
@@ -36,8 +43,10 @@ enum class Next { Threshold, Smoothing, Line };
 /** Cuts the lines that an area pass lays itself, with the smoothings and thresholds of the effort level. */
 class LineProbe {
 public:
-    explicit LineProbe(const ONEDCtx& ctx) : ctx_(ctx) {}
+    LineProbe(const ONEDCtx& ctx, Polarity polarity) : ctx_(ctx), polarity_(polarity) {}
 
+    /** As configured. At the highest efforts, level() rises to it. */
+    int effort() const { return ctx_.settings.g_effortLevel; }
     int level() const { return ctx_.g_level; }
     const GrayView& image() const { return ctx_.area.image; }
 
@@ -53,8 +62,9 @@ public:
                 continue;
             samples_.smooth(smoothing);
             for (const int threshold : ctx_.params.thresholds) {
-                const Next next = visit(cutter_.ONED_extractElements(samples_, static_cast<float>(threshold),
-                                                                     {sampling.module, sampling.module}));
+                const Elements elements = cutter_.ONED_extractElements(samples_, static_cast<float>(threshold),
+                                                                       {sampling.module, sampling.module});
+                const Next next = visit(seenAs(polarity_, elements));
                 if (next == Next::Line)
                     return;
                 if (next == Next::Smoothing)
@@ -65,6 +75,7 @@ public:
 
 private:
     const ONEDCtx& ctx_;
+    Polarity polarity_;
     LineSamples samples_;
     ElementCutter cutter_;
 };

@@ -91,12 +91,17 @@ CodeMatrix readLines(LineProbe& probe, const MicroLayout& layout, const Sampling
 
 } // namespace
 
-std::optional<TQCodeResult> MPDF_scanRect(const ONEDCtx& ctx, const Candidates& candidates)
+std::optional<TQCodeResult> MPDF_scanRect(LineProbe& probe, const Candidates& candidates)
 {
-    LineProbe probe(ctx);
-    const std::size_t limit = kCandidatesPerSide[ctx.settings.g_effortLevel];
-    auto left = longestTrace(probe, candidates.left, limit, Side::Left, Variant::Micro);
-    auto right = left ? longestTrace(probe, candidates.right, limit, Side::Right, Variant::Micro) : std::nullopt;
+    const std::size_t limit = kCandidatesPerSide[probe.effort()];
+    auto left = longestTrace(probe, candidates.left.PDF_SortStartStopCandidates(limit), Side::Left, Variant::Micro);
+    if (!left)
+        return std::nullopt;
+
+    // A left pattern passes for a right one wherever a narrow bar and a wide space come after it.
+    auto rights = candidates.right.PDF_SortStartStopCandidates(limit);
+    std::erase_if(rights, [&](const PDFCandidate& candidate) { return !follows(candidate.extent, *left); });
+    auto right = longestTrace(probe, rights, Side::Right, Variant::Micro);
     if (!right || !areOppositeSides(*left, *right))
         return std::nullopt;
 

@@ -80,7 +80,7 @@ std::optional<float> scoreAs(const std::array<int, N>& pattern, const Elements& 
                              float firstTolerance, float tolerance)
 {
     // Nearly every position of a line is tried. Within any tolerance, the first sum is well above the second.
-    if (!liesOnLine(elements, index, N) ||
+    if (!canBeginPattern(elements, index, N) ||
         2 * (elements[index] + elements[index + 1]) < 3 * (elements[index + 1] + elements[index + 2]))
         return std::nullopt;
 
@@ -124,7 +124,7 @@ std::optional<GuardPattern> PDF_checkStop(const Elements& elements, int index, f
 
 std::optional<Codeword> PDF_getSymbol(const Elements& elements, int index)
 {
-    if (!liesOnLine(elements, index, kCodewordElements))
+    if (!canBeginPattern(elements, index, kCodewordElements))
         return std::nullopt;
 
     const auto widths = elements.take<kCodewordElements>(index);

@@ -5,8 +5,8 @@
 #include <array>
 #include <optional>
 
-// Recognises what begins at an element of a line. Each check takes any index, and finds nothing unless all of its
-// elements lie on the line. Edge-to-edge sums are compared, which cancels ink spread, and colours play no part.
+// Recognises what begins at an element of a line. Each check takes any index, and finds nothing unless that is a bar
+// and all of its elements lie on the line. Edge-to-edge sums are compared, which cancels ink spread.
 
 namespace skaldo::pdf417 {
 
@@ -72,6 +72,11 @@ constexpr std::array<int, N> widthsOf(int digits)
 inline bool liesOnLine(const Elements& elements, int first, int count)
 {
     return first >= 0 && first <= elements.size() - count;
+}
+
+inline bool canBeginPattern(const Elements& elements, int first, int count)
+{
+    return liesOnLine(elements, first, count) && !elements.isSpace(first);
 }
 
 } // namespace skaldo::pdf417

@@ -39,32 +39,47 @@ public:
         if (!isOnAxis(line.angle) && !isOnlyFamily())
             return std::nullopt;
 
-        if (std::exchange(angle_, line.angle) != line.angle)
-            startStops_.settle();
-        if (reads(kSubcodeMicroPDF417))
-            MPDF_findCandidate(line.elements, rowAddresses_);
-        if (reads(kSubcodePDF417))
-            startStops_.PDF_findStartStops(line.elements);
+        const bool isNewAngle = std::exchange(angle_, line.angle) != line.angle;
+        for (Search& search : searches_) {
+            const Elements elements = seenAs(search.polarity, line.elements);
+            if (isNewAngle)
+                search.startStops.settle();
+            if (reads(kSubcodeMicroPDF417))
+                MPDF_findCandidate(elements, search.rowAddresses);
+            if (reads(kSubcodePDF417))
+                search.startStops.PDF_findStartStops(elements);
+        }
         return std::nullopt;
     }
 
     void searchArea() override
     {
-        auto result = ONED_scanRectPDFNew(ctx_, startStops_.candidates());
-        if (!result)
-            result = MPDF_scanRect(ctx_, rowAddresses_);
-        if (result)
-            ctx_.engine.addCodeResult(std::move(*result));
+        for (const Search& search : searches_) {
+            LineProbe probe(ctx_, search.polarity);
+            auto result = ONED_scanRectPDFNew(probe, search.startStops.candidates());
+            if (!result)
+                result = MPDF_scanRect(probe, search.rowAddresses);
+            if (result) {
+                ctx_.engine.addCodeResult(std::move(*result));
+                return;
+            }
+        }
     }
 
 private:
+    /** The polarities are kept apart, or a quiet zone would pass for the wide bar of a pattern. */
+    struct Search {
+        Polarity polarity;
+        StartStopFinder startStops{};
+        Candidates rowAddresses{};
+    };
+
     bool isOnlyFamily() const { return ctx_.settings.g_activeCodes == kCodeMaskPDF417; }
     bool reads(std::uint32_t subcode) const { return (ctx_.settings.g_PDFActiveSubcodes & subcode) != 0; }
 
     const ONEDCtx& ctx_;
     float angle_ = 0;
-    StartStopFinder startStops_;
-    Candidates rowAddresses_;
+    std::array<Search, 2> searches_{{{Polarity::DarkOnLight}, {Polarity::LightOnDark}}};
 };
 
 } // namespace

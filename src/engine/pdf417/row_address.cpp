@@ -38,7 +38,7 @@ std::optional<RowAddress> MPDF_checkStart(Side side, const Elements& elements, i
     const bool left = side == Side::Left;
     const int count = rowAddressElements(side);
     const int modules = left ? kRowAddressModules : kRowAddressModules + 1;
-    if (!liesOnLine(elements, left ? index - 1 : index, count + 1))
+    if (!liesOnLine(elements, left ? index - 1 : index, count + 1) || elements.isSpace(index))
         return std::nullopt;
 
     const int width = elements.sum(index, count);

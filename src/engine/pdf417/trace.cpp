@@ -86,11 +86,11 @@ std::optional<PDFTrace> ONED_expandPDFStart(LineProbe& probe, const Segment& can
                     .traceScore = top.traceScore - bottom.traceScore};
 }
 
-std::optional<PDFTrace> longestTrace(LineProbe& probe, const CandidateList& candidates, std::size_t limit, Side side,
+std::optional<PDFTrace> longestTrace(LineProbe& probe, std::span<const PDFCandidate> candidates, Side side,
                                      Variant variant)
 {
     std::optional<PDFTrace> longest;
-    for (const PDFCandidate& candidate : candidates.PDF_SortStartStopCandidates(limit)) {
+    for (const PDFCandidate& candidate : candidates) {
         if (longest && repeats(candidate.extent, *longest))
             continue;
         const auto trace = ONED_expandPDFStart(probe, candidate.extent, side, variant);
@@ -100,6 +100,12 @@ std::optional<PDFTrace> longestTrace(LineProbe& probe, const CandidateList& cand
     return longest;
 }
 
+bool follows(const Segment& pattern, const PDFTrace& left)
+{
+    const TQPointF column = left.bottom.end - left.top.end;
+    return dot(directionOf(pattern), directionOf(left.top)) > 0 && cross(pattern.start - left.top.end, column) > 0;
+}
+
 bool isSubstantial(const PDFTrace& trace)
 {
     return trace.length >= kSubstantialLength;
@@ -107,7 +113,7 @@ bool isSubstantial(const PDFTrace& trace)
 
 bool areOppositeSides(const PDFTrace& left, const PDFTrace& right)
 {
-    return (isSubstantial(left) || isSubstantial(right)) &&
+    return (isSubstantial(left) || isSubstantial(right)) && follows(right.top, left) &&
            spread(static_cast<float>(left.length), static_cast<float>(right.length)) <= kMaxLengthRatio;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/pdf417/walk.h"
 
 #include <optional>
+#include <span>
 
 namespace skaldo::pdf417 {
 
@@ -31,14 +32,15 @@ struct PDFTrace {
 /** Nothing when the pattern is too narrow to follow, or its column too short. */
 std::optional<PDFTrace> ONED_expandPDFStart(LineProbe& probe, const Segment& candidate, Side side, Variant variant);
 
-/** Traces so many of the strongest candidates. */
-std::optional<PDFTrace> longestTrace(LineProbe& probe, const CandidateList& candidates, std::size_t limit, Side side,
-                                     Variant variant);
+std::optional<PDFTrace> longestTrace(LineProbe& probe, std::span<const PDFCandidate> candidates, Side side, Variant variant);
+
+/** Whether a pattern is read in the direction of the left trace, and lies further on. */
+bool follows(const Segment& pattern, const PDFTrace& left);
 
 /** Whether the trace is long enough to be the side of a symbol without the other's support. */
 bool isSubstantial(const PDFTrace& trace);
 
-/** Whether the lengths suit the two sides of one symbol. */
+/** Whether their lengths and places suit the two sides of one symbol. */
 bool areOppositeSides(const PDFTrace& left, const PDFTrace& right);
 
 /** Turns the ends of both traces into the direction of the rows between them, and takes them to the very edge. */
