@@ -1,0 +1,224 @@
+#include "support/engine/render.h"
+#include "support/engine/scan.h"
+
+#include <random>
+
+namespace skaldo::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::UnorderedElementsAre;
+
+constexpr int kSymbologies[] = {BARCODE_PDF417, BARCODE_PDF417COMP, BARCODE_MICROPDF417};
+const std::string kMessage = "Stacked rows, 0123456789012345678 and \xe9\xff.";
+
+std::optional<TQResult> scanPdf(const GrayImage& picture)
+{
+    return scan(picture, kCodeMaskPDF417);
+}
+
+std::optional<TQResult> scanWithDetails(const GrayImage& picture)
+{
+    TQB_setFlags(kCodeMaskNone, kGlobalFlagsExtendedPDF417Results);
+    return scanPdf(picture);
+}
+
+/** Rows, columns, level and whether it is truncated. */
+std::tuple<int, int, int, bool> detailsOf(const std::optional<TQResult>& read)
+{
+    const TQResult result = read.value_or(TQResult{});
+    return {result.pdfRowsCount, result.pdfColumnsCount, result.pdfECLevel, result.pdfIsTruncated};
+}
+
+std::string randomBytes(int count, int lowest, int highest)
+{
+    std::minstd_rand random(count);
+    std::string bytes(count, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(lowest + random() % (highest - lowest + 1));
+    return bytes;
+}
+
+void erase(BitMatrix& modules, const RectI& area)
+{
+    for (int y = area.top; y < area.bottom(); ++y) {
+        for (int x = area.left; x < area.right(); ++x)
+            modules.set(x, y, false);
+    }
+}
+
+/** Twenty rows of four columns, with 16 check words. */
+BitMatrix sturdySymbol()
+{
+    return encodeModules(BARCODE_PDF417, kMessage, {.option1 = 3, .option2 = 4, .option3 = 20});
+}
+
+TEST(Pdf417, ReadsEveryRowCountWholeAndTruncated)
+{
+    for (const bool truncated : {false, true}) {
+        for (int rows = 3; rows <= 90; ++rows) {
+            const int columns = rows < 9 ? 4 : 1 + rows % 3;
+            const RenderOptions options{
+                .option1 = 1, .option2 = columns, .option3 = rows, .moduleSize = rows == 3 ? 3.0f : 2.0f, .margin = 20, .quarterTurns = rows % 4};
+            const auto read = scanWithDetails(render(truncated ? BARCODE_PDF417COMP : BARCODE_PDF417, "ROWS", options));
+            EXPECT_EQ(detailsOf(read), std::tuple(rows, columns, 1, truncated));
+        }
+    }
+}
+
+// With level 0 a single wrong pattern fails the read, and this much data uses most of them.
+TEST(Pdf417, ReadsFullSymbolsOfEveryLevel)
+{
+    for (int level = 0; level <= 8; ++level) {
+        const std::string bytes = randomBytes((924 - (2 << level)) / 5 * 6, 128, 255);
+        const auto read = scanWithDetails(
+            render(BARCODE_PDF417, bytes, {.option1 = level, .option2 = 29, .option3 = 32, .moduleSize = 2}));
+        EXPECT_THAT(read, IsRead(bytes, kTypePDF417)) << "level " << level;
+        EXPECT_EQ(detailsOf(read), std::tuple(32, 29, level, false));
+    }
+}
+
+TEST(MicroPdf417, ReadsEveryVersion)
+{
+    const std::vector<int> kRowCounts[] = {{11, 14, 17, 20, 24, 28},
+                                           {8, 11, 14, 17, 20, 23, 26},
+                                           {6, 8, 10, 12, 15, 20, 26, 32, 38, 44},
+                                           {4, 6, 8, 10, 12, 15, 20, 26, 32, 38, 44}};
+    for (int columns = 1; columns <= 4; ++columns) {
+        std::string letters = "A";
+        for (const int rows : kRowCounts[columns - 1]) {
+            const RenderOptions options{.option2 = columns, .moduleSize = 3, .quarterTurns = rows % 4};
+            while (encodeModules(BARCODE_MICROPDF417, letters, options).height() < rows)
+                letters += static_cast<char>('A' + letters.size() * 7 % 26);
+            const auto read = scanWithDetails(render(BARCODE_MICROPDF417, letters, options));
+            ASSERT_THAT(read, IsRead(letters, kTypeMicroPDF417)) << columns << " x " << rows;
+            EXPECT_EQ(read->pdfRowsCount, rows);
+            EXPECT_EQ(read->pdfColumnsCount, columns);
+        }
+    }
+}
+
+TEST(Pdf417, ReadsWhatTheEncoderCompacts)
+{
+    std::string ascii;
+    for (char c = '\t'; c < '\x7f'; ++c)
+        ascii += c;
+    for (const std::string& bytes : {ascii, randomBytes(300, ' ', '~'), randomBytes(100, '0', '9'),
+                                     randomBytes(60, 0, 255), randomBytes(65, 128, 255)})
+        EXPECT_THAT(scanPdf(render(BARCODE_PDF417, bytes, {.moduleSize = 2})), IsRead(bytes));
+
+    const auto withEciAndMacro = [](zint_symbol& symbol) {
+        symbol.eci = 26;
+        symbol.structapp = {2, 3, "017053"};
+    };
+    for (const int symbology : kSymbologies)
+        EXPECT_THAT(scanPdf(render(symbology, "Hi", {.configure = withEciAndMacro})), IsRead("Hi")) << symbology;
+}
+
+TEST(Pdf417, ReadsTiltedMirroredAndInvertedSymbolsAtEveryEffort)
+{
+    const RenderOptions kLooks[] = {
+        {.moduleSize = 3.3f, .quarterTurns = 1, .tilt = 7, .blur = 0.8f, .noise = 4},
+        {.moduleSize = 3, .mirrored = true},
+        {.moduleSize = 3, .quarterTurns = 2, .inverted = true},
+    };
+    for (const int symbology : kSymbologies) {
+        for (const RenderOptions& look : kLooks) {
+            const GrayImage picture = render(symbology, kMessage, look);
+            for (int level = 1; level <= 5; ++level) {
+                TQB_setLevel(level);
+                EXPECT_THAT(scanPdf(picture), IsRead(kMessage))
+                    << "symbology " << symbology << ", look " << &look - kLooks << ", level " << level;
+            }
+        }
+    }
+}
+
+TEST(Pdf417, CorrectsDamageUpToWhatTheCheckWordsAllow)
+{
+    for (const auto& [rows, readable] : {std::pair(3, true), std::pair(8, false)}) {
+        BitMatrix modules = sturdySymbol();
+        erase(modules, {3 * 17, 5, 2 * 17, rows});
+        EXPECT_THAT(scanPdf(draw(modules, {}, 3)), readable ? IsRead(kMessage) : IsNotRead()) << rows;
+    }
+}
+
+TEST(Pdf417, ReadsFromOneSideWhenTheOtherIsTornOff)
+{
+    for (const int left : {0, 7 * 17}) {
+        BitMatrix modules = sturdySymbol();
+        erase(modules, {left, 0, left == 0 ? 16 : 18, 20});
+        const auto read = scanWithDetails(draw(modules, {}, 3));
+        EXPECT_THAT(read, IsRead(kMessage)) << left;
+        EXPECT_EQ(detailsOf(read), std::tuple(20, 4, 3, true));
+    }
+}
+
+TEST(Pdf417, TakesRowsFromTheirIndicatorsWhenTheTopIsCutOff)
+{
+    BitMatrix modules = sturdySymbol();
+    erase(modules, {0, 0, modules.width(), 3});
+    for (const bool mirrored : {false, true})
+        EXPECT_THAT(scanPdf(draw(modules, {.mirrored = mirrored}, 3)), IsRead(kMessage)) << mirrored;
+}
+
+TEST(Pdf417, ReportsOutlineModulesAndCodewords)
+{
+    const GrayImage whole = render(BARCODE_PDF417, "ABCD", {.option1 = 0, .option2 = 2, .option3 = 3});
+    EXPECT_EQ(detailsOf(scanPdf(whole)), std::tuple(0, 0, 0, false));
+    auto read = scanWithDetails(whole);
+    ASSERT_THAT(read, IsOutlinedAt(inkBounds(whole), 6));
+    EXPECT_EQ(std::pair(read->modulesCountX, read->modulesCountY), std::pair(2 * 17 + 68, 3));
+    EXPECT_THAT(read->pdfCodewords, ElementsAre(4, 1, 63, 900));
+
+    const GrayImage micro = render(BARCODE_MICROPDF417, "ABCD", {.option2 = 3});
+    read = scanWithDetails(micro);
+    ASSERT_THAT(read, IsOutlinedAt(inkBounds(micro), 3));
+    EXPECT_EQ(std::pair(read->modulesCountX, read->modulesCountY), std::pair(82, 6));
+    EXPECT_EQ(detailsOf(read), std::tuple(6, 3, 12, false));
+    EXPECT_THAT(read->pdfCodewords, ElementsAre(7, 900, 1, 63, 900, 900, 900));
+}
+
+TEST(Pdf417, ReadsOnlyTheActiveSubcodesAndPrefersTheFullSymbol)
+{
+    const GrayImage both =
+        oneAboveTheOther(render(BARCODE_PDF417, "full symbol"), render(BARCODE_MICROPDF417, "micro symbol"));
+    EXPECT_THAT(scan(both), IsRead("full symbol"));
+    TQB_setActiveSubcodes(kCodeMaskPDF417, kSubcodeMicroPDF417);
+    EXPECT_THAT(scanPdf(render(BARCODE_PDF417, "full symbol")), IsNotRead());
+    EXPECT_THAT(scan(render(BARCODE_MICROPDF417, "micro symbol")), IsRead("micro symbol"));
+    TQB_setActiveSubcodes(kCodeMaskPDF417, kSubcodePDF417);
+    EXPECT_THAT(scanPdf(render(BARCODE_MICROPDF417, "micro symbol")), IsNotRead());
+}
+
+TEST(Pdf417, ReadsSeveralSymbolsOfOneSize)
+{
+    for (const int symbology : kSymbologies) {
+        const GrayImage first = render(symbology, "the first symbol");
+        const GrayImage second = render(symbology, "the other symbol");
+        for (const GrayImage& page : {oneAboveTheOther(first, second), sideBySide(first, second)}) {
+            EXPECT_THAT(bytesOf(scanAll(page, kCodeMaskPDF417)),
+                        UnorderedElementsAre("the first symbol", "the other symbol"))
+                << "symbology " << symbology << ", width " << page.width();
+        }
+    }
+}
+
+TEST(Pdf417, ReadsNothingFromRandomModulesBetweenRealSides)
+{
+    std::minstd_rand random;
+    for (const int symbology : kSymbologies) {
+        BitMatrix modules = encodeModules(symbology, kMessage, {.option2 = 4});
+        const int side = symbology == BARCODE_MICROPDF417 ? 11 : 35;
+        for (int y = 0; y < modules.height(); ++y) {
+            for (int x = side; x < modules.width() - side; ++x)
+                modules.set(x, y, random() % 2 == 0);
+        }
+        TQB_setLevel(4);
+        // The margin is so narrow that lines leave the picture.
+        EXPECT_THAT(scanPdf(draw(modules, {.moduleSize = 3, .margin = 14}, 3)), IsNotRead()) << symbology;
+    }
+}
+
+} // namespace
+} // namespace skaldo::test
