@@ -12,8 +12,12 @@ std::optional<TQCodeResult> ONED_scanRectPDFNew(LineProbe& probe, const Candidat
     const std::size_t limit = kCandidatesPerSide[probe.effort()];
     const auto start = longestTrace(probe, candidates.left.PDF_SortStartStopCandidates(limit), Side::Left, Variant::PDF417);
     const auto stop = longestTrace(probe, candidates.right.PDF_SortStartStopCandidates(limit), Side::Right, Variant::PDF417);
-    if (start && stop && areOppositeSides(*start, *stop))
-        return readTwoSided(probe, *start, *stop);
+    if (start && stop && areOppositeSides(*start, *stop)) {
+        if (auto result = readTwoSided(probe, *start, *stop))
+            return result;
+        // The two may belong to different symbols.
+        return readOneSided(probe, *start);
+    }
 
     const auto& longer = !start || (stop && stop->length > start->length) ? stop : start;
     return longer && isSubstantial(*longer) ? readOneSided(probe, *longer) : std::nullopt;

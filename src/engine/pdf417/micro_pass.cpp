@@ -63,9 +63,10 @@ std::optional<MicroLayout> layoutBetween(PDFTrace left, PDFTrace right)
     return MicroLayout{*version, quadrilateralToQuadrilateral(modules, pixels)};
 }
 
+/** So is an unread cell. */
 bool isDoubtful(const CodeMatrix::Cell& cell)
 {
-    return cell.codeword != CodeMatrix::kUnread && cell.confidence <= kSureConfidence;
+    return cell.confidence <= kSureConfidence;
 }
 
 CodeMatrix readLines(LineProbe& probe, const MicroLayout& layout, const Sampling& sampling)
@@ -80,7 +81,7 @@ CodeMatrix readLines(LineProbe& probe, const MicroLayout& layout, const Sampling
                                pdfTransform(TQPointF{static_cast<float>(version.width()) + kLineMargin, y})};
             probe.forEachCut(line, sampling, [&](const Elements& elements) {
                 if (elements.size() < kMinRowElements)
-                    return Next::Line;
+                    return Next::Threshold;
                 MPDF_scanCodewords(elements, row, layout.pdfTransform, layout.version, matrix);
                 return std::ranges::any_of(matrix.row(row), isDoubtful) ? Next::Threshold : Next::Line;
             });

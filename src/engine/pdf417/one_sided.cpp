@@ -126,20 +126,30 @@ std::optional<TQCodeResult> decode(const Attempt& attempt)
                       {top.start, top.end, bottom.end, bottom.start}, (layout.columns + 2) * kCodewordModules);
 }
 
-} // namespace
-
-std::optional<TQCodeResult> readOneSided(LineProbe& probe, PDFTrace trace)
+std::optional<TQCodeResult> readBeside(LineProbe& probe, const PDFTrace& trace)
 {
-    ONED_expandPDFStartCompact(probe, trace);
     const Sampling sampling = samplingOfSymbol(probe.level(), trace.top.length());
     const auto survey = surveyIndicators(probe, std::array{trace}, sampling);
     if (!survey)
         return std::nullopt;
 
     const Attempt first = readLines(probe, layoutFromSide(trace, *survey), sampling, trace.side, Try::First);
-    if (first.left.isLongEnough() && first.right.isLongEnough())
-        return decode(readLines(probe, layoutFromBorders(first), sampling, trace.side, Try::Second));
+    if (first.left.isLongEnough() && first.right.isLongEnough()) {
+        if (auto result = decode(readLines(probe, layoutFromBorders(first), sampling, trace.side, Try::Second)))
+            return result;
+    }
     return decode(first);
+}
+
+} // namespace
+
+std::optional<TQCodeResult> readOneSided(LineProbe& probe, PDFTrace trace)
+{
+    ONED_expandPDFStartCompact(probe, trace);
+    if (auto result = readBeside(probe, trace))
+        return result;
+    // Half a pixel of slant at the end of the trace makes several rows at the far side of a wide symbol.
+    return readBeside(probe, squared(trace));
 }
 
 } // namespace skaldo::pdf417

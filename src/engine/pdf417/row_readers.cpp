@@ -155,9 +155,9 @@ DataEnds PDF_scanCodewordsCompact(const Elements& elements, int row, const Layou
             matrix.offer(itsRow, column, reading->codeword.value, 1 / reading->cost);
         shift = elements.edge(reading->index) - planned.start;
         if (column == 0 && PDF_getSymbol(elements, reading->index - kCodewordElements))
-            ends.left = RowPoint{row, elements.edge(reading->index)};
+            ends.left = RowPoint{itsRow, elements.edge(reading->index)};
         if (column == layout.columns - 1 && isFollowedByNarrowBar(elements, *reading))
-            ends.right = RowPoint{row, elements.edge(reading->index + kCodewordElements)};
+            ends.right = RowPoint{itsRow, elements.edge(reading->index + kCodewordElements)};
     }
     return ends;
 }

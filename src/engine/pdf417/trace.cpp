@@ -138,4 +138,12 @@ void ONED_expandPDFStartCompact(LineProbe& probe, PDFTrace& trace)
     trace.bottom = refineLoneEnd(probe, inset(trace.bottom, -column * kInset), trace.side, along, down);
 }
 
+PDFTrace squared(PDFTrace trace)
+{
+    const TQPointF along = -perpendicular(normalized(trace.bottom.middle() - trace.top.middle()));
+    trace.top = turnedInto(along, trace.top);
+    trace.bottom = turnedInto(along, trace.bottom);
+    return trace;
+}
+
 } // namespace skaldo::pdf417

@@ -49,4 +49,7 @@ void ONED_expandPDFStartStop(LineProbe& probe, PDFTrace& left, PDFTrace& right, 
 /** The same for a lone start or stop trace, whose ends are all that tells the direction of the rows. */
 void ONED_expandPDFStartCompact(LineProbe& probe, PDFTrace& trace);
 
+/** With both ends turned at right angles to the column, as they are in a symbol that is seen straight on. */
+PDFTrace squared(PDFTrace trace);
+
 } // namespace skaldo::pdf417

@@ -154,6 +154,23 @@ TEST(Pdf417, ReadsFromOneSideWhenTheOtherIsTornOff)
     }
 }
 
+TEST(Pdf417, ReadsAWideTruncatedSymbol)
+{
+    for (int turns = 0; turns < 4; ++turns) {
+        const std::string letters = randomBytes(250 + 40 * turns, 'A', 'Z');
+        const RenderOptions options{.option2 = 30, .moduleSize = 3, .quarterTurns = turns};
+        EXPECT_THAT(scanPdf(render(BARCODE_PDF417COMP, letters, options)), IsRead(letters)) << turns;
+    }
+}
+
+TEST(Pdf417, IsNotMisledByTheStopPatternOfAnotherSymbol)
+{
+    BitMatrix torn = sturdySymbol();
+    erase(torn, {0, 0, 5 * 17, 20});
+    const GrayImage truncated = render(BARCODE_PDF417COMP, "truncated", {.option2 = 2, .option3 = 15});
+    EXPECT_THAT(scanPdf(sideBySide(truncated, draw(torn, {}, 3))), IsRead("truncated"));
+}
+
 TEST(Pdf417, TakesRowsFromTheirIndicatorsWhenTheTopIsCutOff)
 {
     BitMatrix modules = sturdySymbol();
