@@ -10,8 +10,10 @@ std::optional<TQCodeResult> ONED_scanRectPDFNew(LineProbe& probe, const Candidat
     constexpr std::size_t kCandidatesPerSide[kEffortLevelCount] = {10, 15, 25, 60, 90};
 
     const std::size_t limit = kCandidatesPerSide[probe.effort()];
-    const auto start = longestTrace(probe, candidates.left.PDF_SortStartStopCandidates(limit), Side::Left, Variant::PDF417);
-    const auto stop = longestTrace(probe, candidates.right.PDF_SortStartStopCandidates(limit), Side::Right, Variant::PDF417);
+    const auto start =
+        longestTrace(probe, candidates.left.PDF_SortStartStopCandidates(limit), Side::Left, Variant::PDF417);
+    const auto stop =
+        longestTrace(probe, candidates.right.PDF_SortStartStopCandidates(limit), Side::Right, Variant::PDF417);
     if (start && stop && areOppositeSides(*start, *stop)) {
         if (auto result = readTwoSided(probe, *start, *stop))
             return result;

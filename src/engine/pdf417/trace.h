@@ -32,7 +32,8 @@ struct PDFTrace {
 /** Nothing when the pattern is too narrow to follow, or its column too short. */
 std::optional<PDFTrace> ONED_expandPDFStart(LineProbe& probe, const Segment& candidate, Side side, Variant variant);
 
-std::optional<PDFTrace> longestTrace(LineProbe& probe, std::span<const PDFCandidate> candidates, Side side, Variant variant);
+std::optional<PDFTrace> longestTrace(LineProbe& probe, std::span<const PDFCandidate> candidates, Side side,
+                                     Variant variant);
 
 /** Whether a pattern is read in the direction of the left trace, and lies further on. */
 bool follows(const Segment& pattern, const PDFTrace& left);

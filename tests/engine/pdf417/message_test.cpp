@@ -36,8 +36,14 @@ TEST(Pdf417Message, DecodesTheCompactionModesUpToTheLastCodeword)
         {"shifts return to lower case", {text(27, 0), text(29, 14), text(27, 1), text(2, 29)}, "a:Bc"},
         {"punctuation is left for capitals", {text(28, 25), text(0, 28), text(29, 0)}, ";'A"},
         {"a latch returns to capitals", {text(27, 0), 900, text(0, 1)}, "aAB"},
-        {"text after a shifted byte", {913, 233, text(0, 1)}, "\xe9" "AB"},
-        {"a byte after padding", {text(27, 0), text(1, 29), 913, 233, text(2, 3)}, "ab\xe9" "cd"},
+        {"text after a shifted byte",
+         {913, 233, text(0, 1)},
+         "\xe9"
+         "AB"},
+        {"a byte after padding",
+         {text(27, 0), text(1, 29), 913, 233, text(2, 3)},
+         "ab\xe9"
+         "cd"},
         {"a byte shift without its byte", {text(0, 1), 913}, "AB"},
         {"a group and a single byte", {901, 163, 238, 432, 766, 244, 33}, "alcool!"},
         {"five single bytes", {901, 1, 2, 3, 4, 5, 900}, "\1\2\3\4\5"},

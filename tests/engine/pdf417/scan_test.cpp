@@ -58,8 +58,12 @@ TEST(Pdf417, ReadsEveryRowCountWholeAndTruncated)
     for (const bool truncated : {false, true}) {
         for (int rows = 3; rows <= 90; ++rows) {
             const int columns = rows < 9 ? 4 : 1 + rows % 3;
-            const RenderOptions options{
-                .option1 = 1, .option2 = columns, .option3 = rows, .moduleSize = rows == 3 ? 3.0f : 2.0f, .margin = 20, .quarterTurns = rows % 4};
+            const RenderOptions options{.option1 = 1,
+                                        .option2 = columns,
+                                        .option3 = rows,
+                                        .moduleSize = rows == 3 ? 3.0f : 2.0f,
+                                        .margin = 20,
+                                        .quarterTurns = rows % 4};
             const auto read = scanWithDetails(render(truncated ? BARCODE_PDF417COMP : BARCODE_PDF417, "ROWS", options));
             EXPECT_EQ(detailsOf(read), std::tuple(rows, columns, 1, truncated));
         }
