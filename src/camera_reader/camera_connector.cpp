@@ -1,5 +1,6 @@
 #include "camera_reader/camera_connector.h"
 
+#include "camera_reader/aimer/aimer_cache.h"
 #include "camera_reader/settings/shared_cache.h"
 #include "platform/host_services.h"
 
@@ -10,10 +11,21 @@ namespace {
 
 constexpr Seconds kCloseDelay{0.1};
 
+Error connectError(int code, const std::string& text)
+{
+    return {kSdkErrorDomain, code, {{kErrorLocalizedDescriptionKey, text}, {kErrorMessageKey, text}}};
+}
+
 Error permissionError(int code)
 {
-    const std::string text = "Camera permission has not been granted.";
-    return {kSdkErrorDomain, code, {{kErrorLocalizedDescriptionKey, text}, {kErrorMessageKey, text}}};
+    return connectError(code, "Camera permission has not been granted.");
+}
+
+Error aimerError()
+{
+    return connectError(
+        kErrorCameraConnectFailed,
+        "KR-7 device is not detected. If it is attached please put down the phone to the table and try again..");
 }
 
 } // namespace
@@ -65,26 +77,50 @@ void QSKCameraConnector::checkForPermission()
 {
     const auto provider = cameraProvider();
     switch (provider->authorization()) {
-    case CameraAuthorization::Authorized: initCamera(); return;
+    case CameraAuthorization::Authorized: registerCameraConnector(); return;
     case CameraAuthorization::Denied: session_.didDisconnectWithError(permissionError(kErrorCameraDenied)); return;
     default: break;
     }
 
     const auto answer = callbacks_.guard([this](bool granted) {
         if (granted)
-            initCamera();
+            registerCameraConnector();
         else
             session_.didDisconnectWithError(permissionError(kErrorCameraConnectFailed));
     });
     provider->requestAccess([answer](bool granted) { TaskQueue::main().async([=] { answer(granted); }); });
 }
 
+void QSKCameraConnector::registerCameraConnector()
+{
+    if (getCachedInt(kCacheConnection) == kr7::kUnknown)
+        NotificationCenter::shared().post(kReinitAimerNotification);
+    if (reader_.usesAimer())
+        reader_.aimer.checkPresence([this](bool present) { present ? initCamera() : endConnect(false); });
+    else
+        initCamera();
+}
+
 void QSKCameraConnector::initCamera()
 {
-    NotificationCenter::shared().post(kReinitAimerNotification);
     reader_.initCamera();
-    connection_ = std::make_unique<Connection>(reader_, session_, encoding_,
-                                               [this] { closeStreams(permissionError(kErrorCameraDenied)); });
+    if (reader_.usesAimer())
+        reader_.aimer.loadConfiguration(!reader_.switches.usePessimisticCaching,
+                                        [this](bool succeeded) { endConnect(succeeded); });
+    else
+        endConnect(true);
+}
+
+void QSKCameraConnector::endConnect(bool succeeded)
+{
+    reader_.aimer.closeSession();
+    if (!succeeded) {
+        session_.didDisconnectWithError(aimerError());
+        return;
+    }
+    connection_ = std::make_unique<Connection>(
+        reader_, session_, encoding_, [this] { closeStreams(permissionError(kErrorCameraDenied)); },
+        [this] { beginDisconnect(); });
     session_.didConnectToSystem();
 }
 

@@ -30,7 +30,9 @@ private:
     void post(Task task) const { TaskQueue::main().async(callbacks_.guard(std::move(task))); }
 
     void checkForPermission();
+    void registerCameraConnector();
     void initCamera();
+    void endConnect(bool succeeded);
     void beginDisconnect();
     void closeStreams(std::optional<Error> error);
 

@@ -44,6 +44,7 @@ ViewRect viewRectOf(const CenteringWindow& window)
 CameraReader::CameraReader(CameraMode cameraMode, PreviewOptions options) : mode(cameraMode), options_(options)
 {
     handler->settings().setUseFrontCamera(mode == CameraMode::FrontCamera);
+    kr7::resetWakeupDelay();
 }
 
 void CameraReader::initCamera()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "camera/camera_handler.h"
+#include "camera_reader/aimer/aimer_accessory.h"
 #include "camera_reader/protocol/framing.h"
 #include "camera_reader/results/beep.h"
 #include "camera_reader/results/code_types.h"
@@ -60,6 +61,7 @@ public:
     GroupCounts groupLimits;
     ByteBuffer formatScript;
     Beeper beeper;
+    AimerAccessory aimer{handler, settings};
 
     /** The id of the last result. */
     int responseId = 0;

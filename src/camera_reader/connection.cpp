@@ -1,10 +1,14 @@
 #include "camera_reader/connection.h"
 
+#include "camera_reader/aimer/aimer_cache.h"
 #include "camera_reader/commands/command_table.h"
 #include "camera_reader/settings/shared_cache.h"
 
 namespace skaldo {
 namespace {
+
+// By then the application has its camera back.
+constexpr Seconds kAimerReadDelay{0.3};
 
 Answer runCommand(const Request& request)
 {
@@ -22,19 +26,24 @@ Answer runCommand(const Request& request)
 } // namespace
 
 Connection::Connection(CameraReader& cameraReader, ConnectorReporter session, TextEncoding encoding,
-                       Task onCameraFailure)
+                       Task onCameraFailure, Task onAimerLost)
     : reader(cameraReader),
       frames(std::move(session), encoding, reader.settings),
       intake(encoding, reader.usesAimer(), std::bind_front(&Connection::dispatch, this)),
       reporter(reader, frames),
       scanner(reader, intake, reporter, std::move(onCameraFailure)),
       stillImages(reader, reporter, [this](TQResult code) { scanner.takeCodes({std::move(code)}); }),
-      liveImages(reader)
+      liveImages(reader),
+      onAimerLost_(std::move(onAimerLost))
 {
     observe(kOrientationDidChangeNotification, &Connection::didRotate);
     observe(kApplicationWillResignActiveNotification, &Connection::applicationWillResignActive);
     observe(kApplicationDidBecomeActiveNotification, &Connection::applicationDidBecomeActive);
     observe(kCloseButtonNotification, &Connection::scannerCloseButtonAction);
+    if (reader.usesAimer() && reader.switches.usePessimisticCaching) {
+        observe(kApplicationDidEnterBackgroundNotification, &Connection::applicationDidEnterBackground);
+        observe(kApplicationWillEnterForegroundNotification, &Connection::applicationWillEnterForeground);
+    }
     enableHWTrigger();
 }
 
@@ -91,6 +100,24 @@ void Connection::applicationWillResignActive()
         scanner.stopScanner(OpenRead::Report);
     saveTQFlagsToSharedCache();
     reader.symbologies.markSharedSettingsStale();
+}
+
+void Connection::applicationWillEnterForeground()
+{
+    if (UserDefaults::standard().contains(kCacheConnection))
+        return;
+    whileAimerUnread_ = intake.hold();
+    aimerReadTimer_.start(kAimerReadDelay, [this] {
+        reader.aimer.getAimerCache(callbacks_.guard([this](bool succeeded) {
+            if (!succeeded) {
+                onAimerLost_();
+                return;
+            }
+            reader.handler->params().appIsActive = true;
+            whileInactive_.reset();
+            whileAimerUnread_.reset();
+        }));
+    });
 }
 
 void Connection::didRotate()

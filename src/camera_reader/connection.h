@@ -17,7 +17,8 @@ namespace skaldo {
 /** All that a camera reader does while it is connected. Destroying it ends whatever is under way. Main queue only. */
 class Connection {
 public:
-    Connection(CameraReader& cameraReader, ConnectorReporter session, TextEncoding encoding, Task onCameraFailure);
+    Connection(CameraReader& cameraReader, ConnectorReporter session, TextEncoding encoding, Task onCameraFailure,
+               Task onAimerLost);
 
     CameraReader& reader;
     const FrameWriter frames;
@@ -37,12 +38,17 @@ private:
     void enableHWTrigger();
     void applicationDidBecomeActive();
     void applicationWillResignActive();
+    void applicationDidEnterBackground() { reader.aimer.clearAimerCache(); }
+    void applicationWillEnterForeground();
     void didRotate();
     void scannerCloseButtonAction() { scanner.stopScanner(OpenRead::Report); }
 
+    const Task onAimerLost_;
     InterfaceOrientation orientation_ = Application::shared().interfaceOrientation();
     std::optional<VolumeTrigger> volumeTrigger_;
     CommandIntake::Hold whileInactive_;
+    CommandIntake::Hold whileAimerUnread_;
+    Timer aimerReadTimer_;
     std::vector<Subscription> observers_;
     CallbackScope callbacks_;
 };

@@ -40,14 +40,18 @@ void CameraReaderTest::reconnect()
     ASSERT_EQ(reader->connectionState(), ConnectionState::Connected);
 }
 
+std::string CameraReaderTest::summaryOf(const QSKResponse& reply)
+{
+    const std::string payload = reply.payload.value_or("(no text)");
+    return reply.status != kStatusSuccess ? fmt::format("[{}]", reply.status) : payload.empty() ? "OK" : payload;
+}
+
 std::string CameraReaderTest::ask(std::string_view command, std::span<const std::uint8_t> data)
 {
     const auto answer = std::make_shared<std::string>("no reply");
     QSKSkaldoSystem& session = reader->skaldoSystem();
-    session.sendCommand(command, data, session.timeout(), false, [answer](const QSKResponse& reply) {
-        const std::string payload = reply.payload.value_or("(no text)");
-        *answer = reply.status != kStatusSuccess ? fmt::format("[{}]", reply.status) : payload.empty() ? "OK" : payload;
-    });
+    session.sendCommand(command, data, session.timeout(), false,
+                        [answer](const QSKResponse& reply) { *answer = summaryOf(reply); });
     runUntilIdle();
     return *answer;
 }

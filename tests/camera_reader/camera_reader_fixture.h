@@ -33,7 +33,9 @@ protected:
                  std::shared_ptr<View> view = nullptr);
     void reconnect();
 
-    /** The reply: its payload, "OK" for a success without one, or "[status]". */
+    /** Its payload, "OK" for a success without one, or "[status]". */
+    static std::string summaryOf(const QSKResponse& reply);
+    /** The summaryOf() the reply. */
     std::string ask(std::string_view command, std::span<const std::uint8_t> data = {});
     /** Each command must succeed. */
     void configure(std::initializer_list<std::string_view> commands);

@@ -39,7 +39,9 @@ Answer handleCameraZoomPercentCommand(const Request& request)
 Answer handleLightInternalEnableCommand(const Request& request)
 {
     CameraReader& reader = request.reader;
-    if (reader.mode == CameraMode::PassiveAimer || reader.usesAimer())
+    if (reader.usesAimer())
+        return aimerRespondToLightInternalEnableSKCC(request);
+    if (reader.mode == CameraMode::PassiveAimer)
         return request.isSetSwitch() ? success() : request.valueForGet(onOffText(reader.isInternalLightEnabled()));
 
     // While the scanner runs, the command is about its torch; otherwise about how the next one starts.

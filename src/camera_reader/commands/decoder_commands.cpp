@@ -34,9 +34,9 @@ Answer handleSymbolOrientationCommand(const Request& request)
 
 Answer handleTimeoutCommand(const Request& request)
 {
-    return request.integerSetting({request.reader.usesAimer() ? 1 : 0, 120}, [&](int seconds) {
-        request.reader.handler->params().param_tqAimerTimeout = seconds;
-    });
+    if (request.reader.usesAimer())
+        return aimerRespondToTimeoutSKCC(request);
+    return request.integerSetting({0, kMaxScanTimeout});
 }
 
 Answer handleDecoderThreadsCommand(const Request& request)

@@ -24,16 +24,22 @@ Answer handleDeviceTypeCommand(const Request& request)
 
 Answer handleDeviceFirmwareVerCommand(const Request& request)
 {
+    if (request.reader.usesAimer())
+        return aimerRespondToFirmwareSKCC(request);
     return request.valueForGet(TQB_getLibVersionText());
 }
 
 Answer handleDeviceIdCommand(const Request& request)
 {
+    if (request.reader.usesAimer())
+        return aimerRespondToIdSKCC(request);
     return request.valueForGet("53");
 }
 
 Answer handleDeviceSerialCommand(const Request& request)
 {
+    if (request.reader.usesAimer())
+        return aimerRespondToSerialNumberSKCC(request);
     return request.valueForGet(getDeviceID());
 }
 
@@ -77,6 +83,8 @@ Answer handleVibrationGoodCommand(const Request& request)
 
 Answer handleConfigDefaultCommand(const Request& request)
 {
+    if (request.reader.usesAimer())
+        return aimerRespondToConfigResetSKCC(request);
     request.reader.resetSettings(request.command.commandCategory == "DEVICE");
     return success();
 }

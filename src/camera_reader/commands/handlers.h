@@ -4,6 +4,8 @@
 
 namespace skaldo {
 
+constexpr int kMaxScanTimeout = 120; // seconds
+
 /** For settings that are only stored, and read where they are needed. */
 template <int Min, int Max>
 Answer storedInteger(const Request& request)
@@ -62,8 +64,20 @@ Answer handleTriggerTypeCommand(const Request& request);
 Answer handleTriggerCommand(const Request& request);
 
 // With the KR-7 only
-Answer handleAimerLightCommand(const Request& request);
+Answer handleLightAimerCommand(const Request& request);
+Answer handleLightAimerIntensityCommand(const Request& request);
+Answer handleLightAimerModulationCommand(const Request& request);
+Answer handleLightInternalIntensityCommand(const Request& request);
+Answer handleLightAimerConfigCommand(const Request& request);
 Answer handleFormatModeCommand(const Request& request);
 Answer handleFormatScriptCommand(const Request& request);
+
+// What becomes of other commands with the KR-7
+Answer aimerRespondToFirmwareSKCC(const Request& request);
+Answer aimerRespondToIdSKCC(const Request& request);
+Answer aimerRespondToSerialNumberSKCC(const Request& request);
+Answer aimerRespondToLightInternalEnableSKCC(const Request& request);
+Answer aimerRespondToTimeoutSKCC(const Request& request);
+Answer aimerRespondToConfigResetSKCC(const Request& request);
 
 } // namespace skaldo

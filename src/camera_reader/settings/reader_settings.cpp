@@ -54,7 +54,7 @@ void ReaderSettings::storeDefaults(CameraMode mode, bool resetProtocol)
     const DefaultRow protocolDefaults[] = {
         {kSettingResponseHeader, "1"},
         {kSettingResponseMode, "0"},
-        {"LIGHT.AIMER", hasAimer ? "1" : "0"},
+        {kSettingAimerLight, hasAimer ? "1" : "0"},
         {kSettingResultTypes, "1"},
     };
     for (const DefaultRow& row : protocolDefaults) {

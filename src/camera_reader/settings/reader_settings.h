@@ -15,6 +15,7 @@ namespace skaldo {
 constexpr std::string_view kCameraReaderName = "ZE-Darizo";
 
 // The settings that something besides their own command reads.
+constexpr std::string_view kSettingAimerLight = "LIGHT.AIMER";
 constexpr std::string_view kSettingBeepTimes = "KR_BEEP_TIMES";
 constexpr std::string_view kSettingBeepTone = "KR_BEEP_FREQ";
 constexpr std::string_view kSettingDeviceName = "KR_DEVICE_NAME";

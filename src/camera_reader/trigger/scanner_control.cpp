@@ -31,7 +31,8 @@ ScannerControl::~ScannerControl()
     reader_.settings.set(kSettingLiveImageMode, 0);
     reader_.handler->liveMode().setOn(false);
     reader_.handler->overlay().removeFromPreviewLayer();
-    reader_.handler->stopScan(nullptr);
+    if (reader_.handler->isScannerAttached())
+        reader_.aimer.control().toggleAimer(false, [handler = reader_.handler] { handler->stopScan(nullptr); });
 }
 
 void ScannerControl::startScanner()
@@ -44,7 +45,7 @@ void ScannerControl::startScanner()
         reader_.triggersMissed = 0;
         (reader_.settings.numCodesSetting() > 1 ? TQB_enableFlag : TQB_disableFlag)(kCodeMaskNone,
                                                                                     kGlobalFlagMultiCode);
-        attach([this] { beginRead(); });
+        attach([this] { reader_.aimer.control().toggleAimer(true, callbacks_.guard([this] { beginRead(); })); });
     });
 }
 
@@ -126,17 +127,23 @@ void ScannerControl::attach(Task completion)
     decoderResults_ = NotificationCenter::shared().observe(kDecoderResultNotification, [observer](const auto& note) {
         TaskQueue::main().async([observer, note] { observer(note); });
     });
-    reader_.handler->startScannerIn(reader_.previewView, callbacks_.guard(std::move(completion)));
+    // A scanner that is replaced takes the torch from under whatever is being sent to the aimer.
+    reader_.aimer.control().whenIdle(callbacks_.guard([this, completion = std::move(completion)] {
+        reader_.handler->startScannerIn(reader_.previewView, callbacks_.guard(completion));
+    }));
 }
 
 void ScannerControl::detach(Task completion)
 {
-    reader_.handler->stopScan(callbacks_.guard([this, completion = std::move(completion)] {
+    const auto onStopped = callbacks_.guard([this, completion = std::move(completion)] {
         decoderResults_.cancel();
         scannerCallbacks_.renew();
         reader_.handler->overlay().removeFromPreviewLayer();
         completion();
-    }));
+    });
+    reader_.handler->changeState(ScannerState::Stopping);
+    reader_.aimer.control().toggleAimer(false,
+                                        callbacks_.guard([this, onStopped] { reader_.handler->stopScan(onStopped); }));
 }
 
 void ScannerControl::decodeNotification(const Notification& notification)

@@ -77,7 +77,10 @@ void FakeCamera::showNothing()
 
 void FakeCamera::sendFrame()
 {
-    if (const auto picture = isRunning() ? scene_() : nullptr) {
+    if (!isRunning())
+        return;
+    const SharedPicture covering = cover ? cover() : nullptr;
+    if (const auto picture = covering ? covering : scene_()) {
         VideoFrame frame = frameOfPicture(picture);
         frame.brightness = brightness;
         sendFrame(frame);

@@ -50,6 +50,8 @@ public:
     /** Bytes after each row of what show() shows. */
     int rowPadding = 0;
     float brightness = 0;
+    /** Asked for every frame: what it gives hides the scene, unless that is null. */
+    std::function<SharedPicture()> cover;
 
     // What it has been told.
     CaptureSettings settings;
