@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 namespace skaldo::test {
 namespace {
@@ -78,37 +79,60 @@ private:
         QMRReaderDevice::readerOfDeviceCameraWithCameraMode(CameraMode::NoAimer, kPreviewOptionDefaults);
 };
 
-double medianMilliseconds(std::vector<Seconds> times)
+/** Times a piece of work over and over: on the wall clock, and in processor time of all threads. */
+class Timings {
+public:
+    bool measure(const std::function<bool()>& work)
+    {
+        const std::clock_t cpuStart = std::clock();
+        const auto start = Stopwatch::now();
+        const bool succeeded = work();
+        wall_.emplace_back(Stopwatch::now() - start);
+        cpu_.emplace_back(static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
+        return succeeded;
+    }
+
+    Seconds last() const { return wall_.back(); }
+    double wallMilliseconds() const { return medianMilliseconds(wall_); }
+    double cpuMilliseconds() const { return medianMilliseconds(cpu_); }
+
+private:
+    static double medianMilliseconds(std::vector<Seconds> times)
+    {
+        const auto middle = times.begin() + std::ssize(times) / 2;
+        std::ranges::nth_element(times, middle);
+        return middle->count() * 1000;
+    }
+
+    std::vector<Seconds> wall_;
+    std::vector<Seconds> cpu_;
+};
+
+bool decodes(const VideoFrame& frame)
 {
-    const auto middle = times.begin() + std::ssize(times) / 2;
-    std::ranges::nth_element(times, middle);
-    return middle->count() * 1000;
+    return !scanGrayscale(frame.luma, frame.lumaStride, frame.height).empty();
 }
 
-/** From a frame's arrival to the application's callback, against the engine alone on the same frame, in turns. */
+/**
+ * From a frame's arrival to the application's callback, against the engine alone on the same frame, in turns. A read
+ * changes threads four times, so on a busy machine the added wall time is mostly the scheduler's.
+ */
 void frameToCallback(benchmark::State& state, int symbology, std::string_view data)
 {
     const VideoFrame frame = frameOf(symbology, data);
     ScanningReader reader;
-    std::vector<Seconds> engineTimes;
-    std::vector<Seconds> readerTimes;
+    Timings engine;
+    Timings whole;
     for (auto _ : state) {
-        const auto start = Stopwatch::now();
-        const bool decodes = !scanGrayscale(frame.luma, frame.lumaStride, frame.height).empty();
-        const auto arrival = Stopwatch::now();
-        if (!decodes || !reader.read(frame)) {
+        if (!engine.measure([&] { return decodes(frame); }) || !whole.measure([&] { return reader.read(frame); })) {
             state.SkipWithError("the frame is not read");
             return;
         }
-        engineTimes.emplace_back(arrival - start);
-        readerTimes.emplace_back(Stopwatch::now() - arrival);
-        state.SetIterationTime(readerTimes.back().count());
+        state.SetIterationTime(whole.last().count());
     }
-    const double engine = medianMilliseconds(engineTimes);
-    const double whole = medianMilliseconds(readerTimes);
-    state.counters["engine_ms"] = engine;
-    state.counters["added_ms"] = whole - engine;
-    state.counters["added_percent"] = 100 * (whole - engine) / engine;
+    state.counters["engine_ms"] = engine.wallMilliseconds();
+    state.counters["added_percent"] = 100 * (whole.wallMilliseconds() / engine.wallMilliseconds() - 1);
+    state.counters["added_cpu_percent"] = 100 * (whole.cpuMilliseconds() / engine.cpuMilliseconds() - 1);
 }
 
 /** A command's round trip through the main queue, while frames without a code keep the highest effort busy. */
@@ -121,9 +145,9 @@ void commandDuringSlowDecodes(benchmark::State& state)
         reader.ask("GET DEVICE.TYPE");
     }
 
-    const auto start = Stopwatch::now();
-    benchmark::DoNotOptimize(scanGrayscale(frame.luma, frame.lumaStride, frame.height));
-    state.counters["decode_ms"] = medianMilliseconds({Stopwatch::now() - start});
+    Timings decode;
+    decode.measure([&] { return decodes(frame); });
+    state.counters["decode_ms"] = decode.wallMilliseconds();
 }
 
 constexpr std::string_view kAddress = "https://example.org/01/09506000134352";

@@ -53,10 +53,11 @@ constexpr std::string_view kSettings[] = {
     "SET DATABAR.RSS14 ON",
     "SET DATABAR.RSS14STACK ON",
     "SET DATABAR.LIMITED ON",
-    // A picture cannot be held straighter or closer, and waiting does not improve it.
+    // A picture cannot be held straighter or closer, and all its frames are alike: one thorough look is enough.
     "SET DECODER.1D-SYMBOLORIENTATION 0",
     "SET DECODER.EFFORT 4",
-    "SET DECODER.MAX-SCAN-TIMEOUT 3",
+    "SET DECODER.THREADS-USED 1",
+    "SET DECODER.MAX-SCAN-TIMEOUT 5",
 };
 
 std::string_view nameOf(Symbology symbology)
