@@ -5,9 +5,6 @@
 namespace skaldo::aztec {
 namespace {
 
-/** Left, top, right and bottom. The quarter of the same index lies between an axis and the next. */
-constexpr Quad kAxes{{{-1, 0}, {0, -1}, {1, 0}, {0, 1}}};
-
 /** Four points, in modules and in pixels. */
 struct Anchors {
     Quad modules{};

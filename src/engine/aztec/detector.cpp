@@ -3,6 +3,7 @@
 #include "engine/aztec/alignment.h"
 #include "engine/aztec/grid_decoder.h"
 #include "engine/aztec/mode_message.h"
+#include "engine/aztec/ring_fit.h"
 
 #include <utility>
 
@@ -21,7 +22,7 @@ std::optional<DecodedSymbol> decodeFit(const BinaryImage& image, const GridFit& 
 /** There is no reference grid, so the scale depends on how much of the bull's-eye's corners the blur has left. */
 std::optional<DecodedSymbol> readCompact(const BinaryImage& image, const SquareBullseye& eye, const Format& format)
 {
-    for (const float cornerOffset : {1.9f, 1.7f, 1.5f, 1.3f}) {
+    for (const float cornerOffset : {kCornerOffset, 1.9f, 1.5f, 1.3f}) {
         if (auto symbol = decodeFit(image, {.toImage = eye.toImage(cornerOffset)}, format))
             return symbol;
     }
@@ -37,6 +38,15 @@ std::optional<DecodedSymbol> readFullRange(const BinaryImage& image, const Squar
     return symbol;
 }
 
+std::optional<DecodedSymbol> readAround(const BinaryImage& image, const SquareBullseye& unoriented)
+{
+    const auto eye = orientBullseye(image, unoriented);
+    const auto format = eye ? extractParameters(image, *eye) : std::nullopt;
+    if (!format)
+        return std::nullopt;
+    return format->compact ? readCompact(image, *eye, *format) : readFullRange(image, *eye, *format);
+}
+
 } // namespace
 
 std::optional<DecodedSymbol> readSymbol(const GrayView& pixels, int threshold, const SquareBullseye& found)
@@ -44,11 +54,9 @@ std::optional<DecodedSymbol> readSymbol(const GrayView& pixels, int threshold, c
     BinaryImage image{pixels, threshold};
     image.lightCenter = !AZTEC_imageGet(image, found.toImage()(TQPointF{}));
 
-    const auto eye = orientBullseye(image, found);
-    const auto format = eye ? extractParameters(image, *eye) : std::nullopt;
-    if (!format)
-        return std::nullopt;
-    return format->compact ? readCompact(image, *eye, *format) : readFullRange(image, *eye, *format);
+    const auto fitted = fitToRing(image, found);
+    auto symbol = fitted ? readAround(image, *fitted) : std::nullopt;
+    return symbol ? symbol : readAround(image, found);
 }
 
 } // namespace skaldo::aztec

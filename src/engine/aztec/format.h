@@ -21,6 +21,9 @@ constexpr Quad centeredSquare(float radius)
     return cornersOf({-radius, -radius, 2 * radius, 2 * radius});
 }
 
+/** Left, top, right and bottom. The corner of the same index lies between an axis and the next. */
+constexpr Quad kAxes{{{-1, 0}, {0, -1}, {1, 0}, {0, 1}}};
+
 /** What the mode message says about a symbol. */
 struct Format {
     bool compact = false;

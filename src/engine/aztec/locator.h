@@ -17,11 +17,16 @@ struct SquareBullseye {
     /** Of the outermost ring that has the colour of the background, clockwise unless the symbol is mirrored. */
     Quad corners{};
 
+    /** Where the corners are taken to lie, in modules. */
+    Quad cornerModules(float cornerOffset = kCornerOffset) const
+    {
+        return centeredSquare(static_cast<float>(modeRingRadius(compact)) - cornerOffset);
+    }
+
     /** From modules to pixels, with the first corner at the top left. */
     TQPerspectiveTransform toImage(float cornerOffset = kCornerOffset) const
     {
-        const float radius = static_cast<float>(modeRingRadius(compact)) - cornerOffset;
-        return quadrilateralToQuadrilateral(centeredSquare(radius), corners);
+        return quadrilateralToQuadrilateral(cornerModules(cornerOffset), corners);
     }
 };
 
