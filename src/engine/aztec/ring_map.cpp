@@ -1,5 +1,6 @@
 #include "engine/aztec/ring_map.h"
 
+#include <algorithm>
 #include <array>
 
 namespace skaldo::aztec {
@@ -8,11 +9,22 @@ namespace {
 /** Until a cell is reached it holds this, plus 1 if it is dark. */
 constexpr std::uint16_t kUnreached = 0xFFFE;
 
-/** The reached cells of one colour whose neighbours have yet to be looked at. */
+/** The reached cells of one colour whose neighbours have yet to be looked at, as indices into the map. */
 struct CellQueue {
-    std::uint32_t* head;
-    std::uint32_t* tail;
+    /** Has room for one more than all cells. */
+    std::span<std::uint32_t> slots;
+    std::size_t size = 0;
+
+    /** Without a branch, which noise would make unpredictable. */
+    void pushIf(bool condition, std::uint32_t cell)
+    {
+        slots[size] = cell;
+        size += condition ? 1 : 0;
+    }
 };
+
+/** Of the light cells and of the dark ones. */
+using CellQueues = std::array<CellQueue, 2>;
 
 RingMap sampleColors(const GrayView& image, int threshold, int step)
 {
@@ -26,32 +38,43 @@ RingMap sampleColors(const GrayView& image, int threshold, int step)
     return map;
 }
 
-/** Floods all that has the colour of the queued cells, and queues the cells of the other colour that border on it. */
-void flood(RingMap& map, std::uint16_t rings, CellQueue& same, CellQueue& other)
+void reachBorder(RingMap& map, CellQueues& queues)
 {
-    const std::uint16_t sameColor = kUnreached + rings % 2;
-    const std::uint16_t otherColor = sameColor ^ 1;
-    std::uint16_t* const cells = map.pixels().data();
-    const auto width = static_cast<std::uint32_t>(map.width());
-    const auto count = static_cast<std::uint32_t>(map.pixels().size());
-
-    const auto reach = [&](std::uint32_t index) {
-        if (index >= count || cells[index] < kUnreached)
-            return;
-        const bool differs = cells[index] == otherColor;
-        cells[index] = rings + differs;
-        *same.tail = index;
-        *other.tail = index;
-        same.tail += !differs;
-        other.tail += differs;
-    };
-    while (same.head != same.tail) {
-        const std::uint32_t index = *same.head++;
-        reach(index - 1);
-        reach(index + 1);
-        reach(index - width);
-        reach(index + width);
+    for (int y = 0; y < map.height(); ++y) {
+        const int step = y == 0 || y == map.height() - 1 ? 1 : std::max(map.width() - 1, 1);
+        for (int x = 0; x < map.width(); x += step) {
+            map(x, y) -= kUnreached;
+            queues[map(x, y)].pushIf(true, y * map.width() + x);
+        }
     }
+}
+
+/** Spreads from the queued cells with this many rings through their colour, and queues the cells next to that. */
+void flood(RingMap& map, int rings, CellQueues& queues)
+{
+    const auto cells = map.pixels();
+    const auto width = static_cast<std::uint32_t>(map.width());
+    CellQueue same = queues[rings % 2];
+    CellQueue other = queues[1 - rings % 2];
+
+    // A step off the side of the map ends on the opposite border, which has been reached.
+    const auto reach = [&](std::uint32_t cell) {
+        if (cell >= cells.size() || cells[cell] < kUnreached)
+            return;
+        const int change = (cells[cell] ^ rings) & 1;
+        cells[cell] = static_cast<std::uint16_t>(rings + change);
+        same.pushIf(change == 0, cell);
+        other.pushIf(change != 0, cell);
+    };
+    for (std::size_t i = 0; i < same.size; ++i) {
+        const std::uint32_t cell = same.slots[i];
+        reach(cell - 1);
+        reach(cell + 1);
+        reach(cell - width);
+        reach(cell + width);
+    }
+    queues[rings % 2].size = 0;
+    queues[1 - rings % 2] = other;
 }
 
 } // namespace
@@ -59,20 +82,11 @@ void flood(RingMap& map, std::uint16_t rings, CellQueue& same, CellQueue& other)
 RingMap makeRingMap(const GrayView& image, int threshold, int step)
 {
     RingMap map = sampleColors(image, threshold, step);
-    if (map.empty())
-        return map;
-    Plane<std::uint32_t> storage(map.width() * map.height() + 1, 2);
-    std::array<CellQueue, 2> queues{
-        {{storage.row(0).data(), storage.row(0).data()}, {storage.row(1).data(), storage.row(1).data()}}};
-    for (int y = 0; y < map.height(); ++y) {
-        const bool whole = y == 0 || y == map.height() - 1;
-        for (int x = 0; x < map.width(); x += whole ? 1 : std::max(map.width() - 1, 1)) {
-            map(x, y) -= kUnreached;
-            *queues[map(x, y)].tail++ = y * map.width() + x;
-        }
-    }
-    for (std::uint16_t rings = 0; rings == 0 || queues[rings % 2].head != queues[rings % 2].tail; ++rings)
-        flood(map, rings, queues[rings % 2], queues[1 - rings % 2]);
+    Plane<std::uint32_t> slots(map.width() * map.height() + 1, 2);
+    CellQueues queues{{{slots.row(0)}, {slots.row(1)}}};
+    reachBorder(map, queues);
+    for (int rings = 0; queues[0].size + queues[1].size > 0; ++rings)
+        flood(map, rings, queues);
     return map;
 }
 

@@ -274,7 +274,7 @@ std::optional<Bullseye> MC_verifyFinderCircle(const BullseyeImage& image, TQPoin
     return eye;
 }
 
-std::optional<Bullseye> MC_locateFinder(const BullseyeImage& image, int scanStep)
+std::optional<Bullseye> MC_locateFinder(const BullseyeImage& image, int scanStep, const std::function<bool(const Bullseye&)>& accept)
 {
     constexpr int kCenterRun = kBullseyeRuns / 2;
 
@@ -303,7 +303,7 @@ std::optional<Bullseye> MC_locateFinder(const BullseyeImage& image, int scanStep
             if (!allowance.spend(toInt(radius)))
                 continue;
             const auto eye = verifyRowHit(image, toPointF({x, y}) - TQPointF{radius, 0}, radius);
-            if (eye && !eye->corners)
+            if (eye && !eye->corners && (!accept || accept(*eye)))
                 return eye;
         }
     }

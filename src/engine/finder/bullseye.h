@@ -4,6 +4,7 @@
 #include "engine/image/gray_image.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -68,7 +69,11 @@ std::optional<MCLineResult> MC_verifyFinderLine(const BullseyeImage& image, TQPo
 std::optional<Bullseye> MC_verifyFinderCircle(const BullseyeImage& image, TQPointF center, float diameter,
                                               int runCount);
 
-/** The first round bull's-eye of the region, looking at every scanStep-th pixel of every scanStep-th row. */
-std::optional<Bullseye> MC_locateFinder(const BullseyeImage& image, int scanStep);
+/**
+ * The first round bull's-eye of the region, looking at every scanStep-th pixel of every scanStep-th row. With a test,
+ * the first that passes it.
+ */
+std::optional<Bullseye> MC_locateFinder(const BullseyeImage& image, int scanStep,
+                                        const std::function<bool(const Bullseye&)>& accept = {});
 
 } // namespace skaldo

@@ -34,6 +34,21 @@ int findColorChanges(std::span<const std::uint8_t> row, int threshold, std::span
     return count;
 }
 
+/**
+ * From a point within one of its rings, a round bull's-eye can pass the circle check, with data for the missing runs.
+ * Such a candidate would keep out the true one.
+ */
+bool isCentered(const Bullseye& eye)
+{
+    constexpr int kDiameters = kBullseyeRays / 2;
+    constexpr float kMaxMeanImbalance = 0.09f; // of the radius
+
+    float imbalance = 0;
+    for (int ray = 0; ray < kDiameters; ++ray)
+        imbalance += std::abs(eye.radii[ray] - eye.radii[ray + kDiameters]);
+    return imbalance <= kMaxMeanImbalance * kDiameters * eye.size;
+}
+
 /** Turns the hits of one sweep into candidates. */
 class HitVerifier {
 public:
@@ -130,7 +145,7 @@ private:
                 addBullseye(*eye, TQFinderKind::SquareBullseye);
                 return;
             }
-            if (eye && !nearRound)
+            if (eye && !nearRound && isCentered(*eye))
                 addBullseye(*eye, TQFinderKind::RoundBullseye);
         }
 

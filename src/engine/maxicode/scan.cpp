@@ -49,14 +49,21 @@ TQCodeResult resultOf(DecodedSymbol symbol, const EngineSettings& settings)
     return result;
 }
 
-/** False when there is no bull's-eye, or no readable symbol around it. */
-bool readAndOffer(TQDECCtx& ctx, const BullseyeImage& image, const std::optional<Bullseye>& eye)
+/** False when there is no readable symbol around the bull's-eye. */
+bool readAndOffer(TQDECCtx& ctx, const BullseyeImage& image, const Bullseye& eye)
 {
-    auto symbol = eye ? detectMAXICODE(image, *eye, ctx.settings.g_effortLevel) : std::nullopt;
+    auto symbol = detectMAXICODE(image, eye, ctx.settings.g_effortLevel);
     if (!symbol)
         return false;
     ctx.addCodeResult(resultOf(std::move(*symbol), ctx.settings));
     return true;
+}
+
+/** A bull's-eye may have been hit off its centre, or lie outside the target, so the search goes on until a result. */
+void searchRows(TQDECCtx& ctx, const BullseyeImage& image, int scanStep)
+{
+    MC_locateFinder(image, scanStep,
+                    [&](const Bullseye& eye) { return readAndOffer(ctx, image, eye) && ctx.isComplete(); });
 }
 
 void readCandidates(TQDECCtx& ctx, const BullseyeImage& image)
@@ -67,7 +74,8 @@ void readCandidates(TQDECCtx& ctx, const BullseyeImage& image)
         if (!candidate.available || candidate.kind != TQFinderKind::RoundBullseye)
             continue;
         const TQPointF center = TQ_findBetterCenter(image.pixels, candidate.center, kCenteringStep, image.threshold);
-        if (readAndOffer(ctx, image, MC_verifyFinderCircle(image, center, 2 * candidate.size, kBullseyeRuns)))
+        const auto eye = MC_verifyFinderCircle(image, center, 2 * candidate.size, kBullseyeRuns);
+        if (eye && readAndOffer(ctx, image, *eye))
             candidate.available = false;
     }
 }
@@ -94,7 +102,7 @@ void MAXICODE_scanGrayscale(TQDECCtx& ctx)
         if (ctx.settings.g_enableMulti)
             maxicode::readCandidates(ctx, image);
         else
-            maxicode::readAndOffer(ctx, image, MC_locateFinder(image, effort.scanStep));
+            maxicode::searchRows(ctx, image, effort.scanStep);
     }
 }
 
