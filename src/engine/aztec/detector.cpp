@@ -8,55 +8,59 @@
 #include <utility>
 
 namespace skaldo::aztec {
-namespace {
 
-std::optional<DecodedSymbol> decodeFit(const BinaryImage& image, const GridFit& fit, const Format& format)
+std::optional<DecodedSymbol> SymbolReader::read(const SquareBullseye& found)
 {
-    auto bytes = AZTEC_decode(sampleGrid(image, fit, format.size()), format);
-    if (!bytes)
+    // A page of bare bull's-eyes can claim hundreds of the largest symbol. This allows every attempt at one, and more.
+    constexpr int kLargestSize = Format{.layers = 32}.size();
+    constexpr int kMaxFailedModules = 5 * kLargestSize * kLargestSize;
+    if (failedModules_ > kMaxFailedModules)
         return std::nullopt;
-    const Quad outline = fit.toImage(centeredSquare(static_cast<float>(format.size()) / 2));
-    return DecodedSymbol{std::move(*bytes), format.size(), outline};
+
+    image_.lightCenter = !AZTEC_imageGet({image_.pixels, image_.threshold}, found.toImage()(TQPointF{}));
+    const auto fitted = fitToRing(image_, found);
+    if (auto symbol = fitted ? readAround(*fitted) : std::nullopt)
+        return symbol;
+    return readAround(found);
 }
 
-/** There is no reference grid, so the scale depends on how much of the bull's-eye's corners the blur has left. */
-std::optional<DecodedSymbol> readCompact(const BinaryImage& image, const SquareBullseye& eye, const Format& format)
+std::optional<DecodedSymbol> SymbolReader::readAround(const SquareBullseye& unoriented)
 {
+    const auto eye = orientBullseye(image_, unoriented);
+    const auto format = eye ? extractParameters(image_, *eye) : std::nullopt;
+    if (!format)
+        return std::nullopt;
+    return format->compact ? readCompact(*eye, *format) : readFullRange(*eye, *format);
+}
+
+std::optional<DecodedSymbol> SymbolReader::readCompact(const SquareBullseye& eye, const Format& format)
+{
+    // Without a reference grid, nothing but the bull's-eye gives the scale, so that is varied.
     for (const float cornerOffset : {kCornerOffset, 1.9f, 1.5f, 1.3f}) {
-        if (auto symbol = decodeFit(image, {.toImage = eye.toImage(cornerOffset)}, format))
+        if (auto symbol = decode({.toImage = eye.toImage(cornerOffset)}, format))
             return symbol;
     }
     return std::nullopt;
 }
 
-std::optional<DecodedSymbol> readFullRange(const BinaryImage& image, const SquareBullseye& eye, const Format& format)
+std::optional<DecodedSymbol> SymbolReader::readFullRange(const SquareBullseye& eye, const Format& format)
 {
-    const GridFit fit = alignToGrid(image, eye.toImage(), format.size());
-    auto symbol = decodeFit(image, fit, format);
+    const GridFit fit = alignToGrid(image_, eye.toImage(), format.size());
+    auto symbol = decode(fit, format);
     if (!symbol && !fit.zones.empty())
-        symbol = decodeFit(image, {.toImage = fit.toImage}, format);
+        symbol = decode({.toImage = fit.toImage}, format);
     return symbol;
 }
 
-std::optional<DecodedSymbol> readAround(const BinaryImage& image, const SquareBullseye& unoriented)
+std::optional<DecodedSymbol> SymbolReader::decode(const GridFit& fit, const Format& format)
 {
-    const auto eye = orientBullseye(image, unoriented);
-    const auto format = eye ? extractParameters(image, *eye) : std::nullopt;
-    if (!format)
+    const int size = format.size();
+    auto bytes = AZTEC_decode(sampleGrid(image_, fit, size), format);
+    if (!bytes) {
+        failedModules_ += size * size;
         return std::nullopt;
-    return format->compact ? readCompact(image, *eye, *format) : readFullRange(image, *eye, *format);
-}
-
-} // namespace
-
-std::optional<DecodedSymbol> readSymbol(const GrayView& pixels, int threshold, const SquareBullseye& found)
-{
-    BinaryImage image{pixels, threshold};
-    image.lightCenter = !AZTEC_imageGet(image, found.toImage()(TQPointF{}));
-
-    const auto fitted = fitToRing(image, found);
-    auto symbol = fitted ? readAround(image, *fitted) : std::nullopt;
-    return symbol ? symbol : readAround(image, found);
+    }
+    return DecodedSymbol{std::move(*bytes), size, fit.toImage(centeredSquare(static_cast<float>(size) / 2))};
 }
 
 } // namespace skaldo::aztec

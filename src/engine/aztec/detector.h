@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/aztec/locator.h"
+#include "engine/aztec/sampler.h"
 
 #include <optional>
 #include <string>
@@ -15,7 +16,23 @@ struct DecodedSymbol {
     Quad outline{};
 };
 
-/** Reads the symbol around a bull's-eye: turned any way, mirrored or not, dark on light or light on dark. */
-std::optional<DecodedSymbol> readSymbol(const GrayView& pixels, int threshold, const SquareBullseye& found);
+/** Reads symbols from one image at one threshold. It gives up once large symbols have failed too often. */
+class SymbolReader {
+public:
+    SymbolReader(const GrayView& pixels, int threshold) : image_{pixels, threshold} {}
+
+    /** The symbol around a bull's-eye: turned any way, mirrored or not, dark on light or light on dark. */
+    std::optional<DecodedSymbol> read(const SquareBullseye& found);
+
+private:
+    std::optional<DecodedSymbol> readAround(const SquareBullseye& unoriented);
+    std::optional<DecodedSymbol> readCompact(const SquareBullseye& eye, const Format& format);
+    std::optional<DecodedSymbol> readFullRange(const SquareBullseye& eye, const Format& format);
+    std::optional<DecodedSymbol> decode(const GridFit& fit, const Format& format);
+
+    BinaryImage image_;
+    /** Of all the grids that did not decode. */
+    int failedModules_ = 0;
+};
 
 } // namespace skaldo::aztec

@@ -20,6 +20,7 @@ constexpr PointI kDown{0, 1};
 /** The top of a pyramid in the ring map. */
 struct Peak {
     PointI cell;
+    /** kCompactRings or kFullRangeRings. */
     int rings = 0;
 };
 

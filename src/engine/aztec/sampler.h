@@ -4,13 +4,14 @@
 #include "engine/bits/bit_matrix.h"
 #include "engine/geometry/perspective.h"
 
+#include <array>
 #include <vector>
 
 namespace skaldo::aztec {
 
 /** Where the modules of a symbol lie in the image. */
 struct GridFit {
-    /** Of a square ring of modules, out to the radius: one map for each quarter, clockwise from the top left. */
+    /** The modules from the zone before out to the radius, with a map for each quarter, clockwise from the top left. */
     struct Zone {
         int radius = 0;
         std::array<TQPerspectiveTransform, 4> quarters;

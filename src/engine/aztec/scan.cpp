@@ -47,9 +47,10 @@ void detectAZTEC(TQDECCtx& ctx, const RectI& crop, const Effort& effort)
     const GrayImage image = whiteBalanced(ctx.image.view().cropped(crop));
     const RectI window = ctx.settings.g_useCentricScanning ? middleThird(image.bounds()) : image.bounds();
     for (const int threshold : effort.thresholds()) {
+        SymbolReader reader(image, threshold);
         for (const SquareBullseye& found : getMatrixCenter(image, threshold, window, effort.samplingStep)) {
             const auto eye = effort.samplingStep > 1 ? refineBullseye(image, threshold, found) : found;
-            if (auto symbol = eye ? readSymbol(image, threshold, *eye) : std::nullopt)
+            if (auto symbol = eye ? reader.read(*eye) : std::nullopt)
                 ctx.addCodeResult(AZTEC_createCodeResult(std::move(*symbol), crop));
             if (ctx.isComplete())
                 return;
@@ -61,13 +62,14 @@ void detectAZTECMulti(TQDECCtx& ctx, const RectI& crop, const Effort& effort)
 {
     const GrayView image = ctx.image.view().cropped(crop);
     for (const int threshold : effort.thresholds()) {
+        SymbolReader reader(image, threshold);
         for (TQFinderCandidate& candidate : ctx.finderCandidates) {
             const bool compact = candidate.kind == TQFinderKind::CompactBullseye;
             if (!candidate.available || !(compact || candidate.kind == TQFinderKind::SquareBullseye))
                 continue;
 
             const SquareBullseye found{compact, translated(candidate.corners, -toPointF(crop.origin()))};
-            if (auto symbol = readSymbol(image, threshold, found)) {
+            if (auto symbol = reader.read(found)) {
                 candidate.available = false;
                 ctx.addCodeResult(AZTEC_createCodeResult(std::move(*symbol), crop));
             }

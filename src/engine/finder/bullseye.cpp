@@ -144,15 +144,22 @@ bool areQuarterTurnsApart(const std::array<int, 4>& rays)
 }
 
 /** Confirms what looks like rings along a row: across the row, then across that line, then all around. */
-std::optional<Bullseye> verifyRowHit(const BullseyeImage& image, TQPointF center, float radius)
+std::optional<Bullseye> verifyRowHit(const BullseyeImage& image, TQPointF center, float radius, CheckAllowance& allowance)
 {
+    // In radii, of which the lines cost one. A circle check that fails, as in a symbol's padding, mostly does so early.
+    constexpr float kCircleCost = 8;
+
+    allowance.spend(toInt(radius));
     for (const TQPointF step : {TQPointF{0, 1}, unitVector(3 * kPi / 4)}) {
         const auto first = MC_verifyFinderLine(image, center, step, radius, Sampling::Nearest, kBullseyeRuns);
         if (!first)
             continue;
         const auto second =
             MC_verifyFinderLine(image, first->center, -perpendicular(step), radius, Sampling::Bilinear, kBullseyeRuns);
-        return second ? MC_verifyFinderCircle(image, second->center, 2 * radius, kBullseyeRuns) : std::nullopt;
+        auto eye = second ? MC_verifyFinderCircle(image, second->center, 2 * radius, kBullseyeRuns) : std::nullopt;
+        if (eye)
+            allowance.spend(toInt(kCircleCost * radius));
+        return eye;
     }
     return std::nullopt;
 }
@@ -287,7 +294,7 @@ std::optional<Bullseye> MC_locateFinder(const BullseyeImage& image, int scanStep
         const auto row = image.pixels.row(y);
         bool dark = false;
         int run = 0;
-        for (int x = image.region.left; x < image.region.right(); x += scanStep, ++run) {
+        for (int x = image.region.left; x < image.region.right() && !allowance.isUsedUp(); x += scanStep, ++run) {
             if ((row[x] < image.threshold) == dark)
                 continue;
             dark = !dark;
@@ -300,9 +307,7 @@ std::optional<Bullseye> MC_locateFinder(const BullseyeImage& image, int scanStep
 
             const int outerRuns = std::reduce(runs.begin() + kCenterRun + 1, runs.end());
             const float radius = static_cast<float>(scanStep * (2 * outerRuns + runs[kCenterRun])) / 2;
-            if (!allowance.spend(toInt(radius)))
-                continue;
-            const auto eye = verifyRowHit(image, toPointF({x, y}) - TQPointF{radius, 0}, radius);
+            const auto eye = verifyRowHit(image, toPointF({x, y}) - TQPointF{radius, 0}, radius, allowance);
             if (eye && !eye->corners && (!accept || accept(*eye)))
                 return eye;
         }

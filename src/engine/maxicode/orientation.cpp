@@ -50,8 +50,10 @@ float distanceAlong(const Bullseye& eye, int ray, float modulesAcross, float mod
         return static_cast<float>(modules * (ahead + behind) / modulesAcross);
 
     const double ratio = std::pow(ahead / behind, 1.0 / (modulesAcross / 2 - 1));
-    return static_cast<float>((ahead + behind) * (ahead / behind) * (1 - std::pow(ratio, modules)) /
-                              (1 - std::pow(ratio, modulesAcross)));
+    const auto seriesSum = [ratio](double terms) { return (1 - std::pow(ratio, terms)) / (1 - ratio); };
+    const double farthestBehind = (ahead + behind) / seriesSum(modulesAcross);
+    const double firstAhead = farthestBehind * ahead / behind;
+    return static_cast<float>(firstAhead * seriesSum(modules));
 }
 
 using RayPatterns = std::array<int, kBullseyeRays>;
