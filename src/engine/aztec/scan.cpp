@@ -69,7 +69,11 @@ void detectAZTECMulti(TQDECCtx& ctx, const RectI& crop, const Effort& effort)
                 continue;
 
             const SquareBullseye found{compact, translated(candidate.corners, -toPointF(crop.origin()))};
-            if (auto symbol = reader.read(found)) {
+            auto symbol = reader.read(found);
+            // The pre-pass takes a corner from a single ray, which may have run on into the data.
+            if (const auto refined = symbol ? std::nullopt : refineBullseye(image, threshold, found))
+                symbol = reader.read(*refined);
+            if (symbol) {
                 candidate.available = false;
                 ctx.addCodeResult(AZTEC_createCodeResult(std::move(*symbol), crop));
             }

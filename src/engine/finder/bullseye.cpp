@@ -144,22 +144,24 @@ bool areQuarterTurnsApart(const std::array<int, 4>& rays)
 }
 
 /** Confirms what looks like rings along a row: across the row, then across that line, then all around. */
-std::optional<Bullseye> verifyRowHit(const BullseyeImage& image, TQPointF center, float radius, CheckAllowance& allowance)
+std::optional<Bullseye> verifyRowHit(const BullseyeImage& image, TQPointF center, float radius,
+                                     CheckAllowance& allowance)
 {
-    // In radii, of which the lines cost one. A circle check that fails, as in a symbol's padding, mostly does so early.
+    // In radii. A symbol's padding sets off hundreds of checks, which end at the lines.
+    constexpr float kLinesCost = 0.125f;
     constexpr float kCircleCost = 8;
 
-    allowance.spend(toInt(radius));
+    allowance.spend(1 + toInt(kLinesCost * radius));
     for (const TQPointF step : {TQPointF{0, 1}, unitVector(3 * kPi / 4)}) {
         const auto first = MC_verifyFinderLine(image, center, step, radius, Sampling::Nearest, kBullseyeRuns);
         if (!first)
             continue;
         const auto second =
             MC_verifyFinderLine(image, first->center, -perpendicular(step), radius, Sampling::Bilinear, kBullseyeRuns);
-        auto eye = second ? MC_verifyFinderCircle(image, second->center, 2 * radius, kBullseyeRuns) : std::nullopt;
-        if (eye)
-            allowance.spend(toInt(kCircleCost * radius));
-        return eye;
+        if (!second)
+            return std::nullopt;
+        allowance.spend(toInt(kCircleCost * radius));
+        return MC_verifyFinderCircle(image, second->center, 2 * radius, kBullseyeRuns);
     }
     return std::nullopt;
 }
@@ -281,7 +283,8 @@ std::optional<Bullseye> MC_verifyFinderCircle(const BullseyeImage& image, TQPoin
     return eye;
 }
 
-std::optional<Bullseye> MC_locateFinder(const BullseyeImage& image, int scanStep, const std::function<bool(const Bullseye&)>& accept)
+std::optional<Bullseye> MC_locateFinder(const BullseyeImage& image, int scanStep,
+                                        const std::function<bool(const Bullseye&)>& accept)
 {
     constexpr int kCenterRun = kBullseyeRuns / 2;
 

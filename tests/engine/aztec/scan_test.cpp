@@ -4,6 +4,7 @@
 
 #include <skaldo/engine.h>
 
+#include <array>
 #include <numeric>
 
 namespace skaldo::test {
@@ -88,7 +89,8 @@ TEST(Aztec, ReadsEveryByteAndEveryMode)
 {
     std::string allBytes(256, '\0');
     std::iota(allBytes.begin(), allBytes.end(), '\0');
-    for (const std::string& data : {allBytes, std::string("Aztec, 12.5: a\r\nb. C1D2 {x}!?#$%&"), std::string(3000, '7')})
+    for (const std::string& data :
+         {allBytes, std::string("Aztec, 12.5: a\r\nb. C1D2 {x}!?#$%&"), std::string(3000, '7')})
         EXPECT_THAT(scanAztec(render(BARCODE_AZTEC, data)), IsRead(data));
 }
 
