@@ -64,8 +64,9 @@ Layout layoutFromSide(const PDFTrace& trace, const Survey& survey)
 
 Layout layoutFromBorders(const Attempt& attempt)
 {
+    const Dimensions& dimensions = attempt.layout;
     const float left = columnStart(0) - kHalfModule;
-    const float right = columnStart(attempt.layout.columns) + kHalfModule;
+    const float right = columnStart(dimensions.columns) + kHalfModule;
     const std::array corners{*attempt.left.top, *attempt.right.top, *attempt.right.bottom, *attempt.left.bottom};
     Quad modules{{{left, 0}, {right, 0}, {right, 0}, {left, 0}}};
     Quad pixels;
@@ -73,7 +74,7 @@ Layout layoutFromBorders(const Attempt& attempt)
         modules[i].y = static_cast<float>(corners[i].row);
         pixels[i] = corners[i].point;
     }
-    return {attempt.layout, quadrilateralToQuadrilateral(modules, pixels)};
+    return {dimensions, quadrilateralToQuadrilateral(modules, pixels)};
 }
 
 enum class Try { First, Second };
