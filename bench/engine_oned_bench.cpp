@@ -44,9 +44,9 @@ GrayImage randomCheckers()
     return frame;
 }
 
-void linearScan(benchmark::State& state, const GrayImage& frame)
+void linearScan(benchmark::State& state, const GrayImage& frame, TQCodeMask families = kLinearFamilies)
 {
-    TQB_setActiveCodes(kLinearFamilies);
+    TQB_setActiveCodes(families);
     for ([[maybe_unused]] auto iteration : state) {
         std::uint8_t* result = nullptr;
         state.counters["read"] = TQB_scanGrayscaleImage(frame.pixels().data(), kWidth, kHeight, &result) > 0;
@@ -58,6 +58,12 @@ void linearScan(benchmark::State& state, const GrayImage& frame)
 BENCHMARK_CAPTURE(linearScan, code128, frameWith(BARCODE_CODE128, "Code 128"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(linearScan, ean13, frameWith(BARCODE_EANX, "400638133393"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(linearScan, randomCheckers, randomCheckers())->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(linearScan, dataBarExpanded, frameWith(BARCODE_DBAR_EXP, "[10]AB[21]7"), kCodeMaskDataBar)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(linearScan, dataBarInCheckers, randomCheckers(), kCodeMaskDataBar)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(linearScan, royalMail, frameWith(BARCODE_RM4SCC, "SN34RD1A"), kCodeMaskPostal)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace skaldo

@@ -15,7 +15,8 @@ constexpr float kMaxRunLength = 10;
 constexpr int kMaxGrowth = 2;
 
 constexpr float kTurnStep = 0.02f; // radians
-constexpr int kMaxTurnSteps = 40;
+/** To either side: as far as a line can be off and still cross enough bars for a start. */
+constexpr int kMaxTurnSteps = 16;
 
 struct Stretch {
     int first = 0;
@@ -129,7 +130,7 @@ struct Plateau {
 Plateau climb(const BarRow& row, float turn)
 {
     Plateau plateau{row.angle, row.angle, row.runCount};
-    for (int i = 1; i <= kMaxTurnSteps; ++i) {
+    for (int i = 1; i <= kMaxTurnSteps && plateau.runCount <= kMaxRuns; ++i) {
         const float angle = row.angle + turn * static_cast<float>(i);
         const int count = expandLineFromCenter(row.print, row.center, angle, 1).count();
         if (count < plateau.runCount)

@@ -10,6 +10,8 @@ constexpr int kMinElements = 20;
 constexpr int kPairModules = 2 * kExpandedCharModules + kFinderModules;
 constexpr int kUnitsPerModule = 10;
 constexpr std::size_t kMaxSavedRows = 100;
+/** On one line. It bounds the work on a texture that looks like finders all over. */
+constexpr int kMaxRunsTried = 20;
 
 constexpr FinderShape kFinderShape{{8.0f / 65, 12.0f / 65}, 2.0f / 3};
 constexpr float kMinEvenness = 0.5f;
@@ -106,10 +108,12 @@ std::optional<ONEDLineResult> RSSEXPCtx::RSS_EXP_findCandidate(const Elements& e
     if (elements.size() < kMinElements)
         return std::nullopt;
 
-    for (int at = 0; at + kFinderElements <= elements.size(); ++at) {
+    int runsTried = 0;
+    for (int at = 0; at + kFinderElements <= elements.size() && runsTried < kMaxRunsTried; ++at) {
         const bool wideEndFirst = isFinder(elements, at, true);
         if (!wideEndFirst && !isFinder(elements, at, false))
             continue;
+        ++runsTried;
         const int finders = countFinders(elements, at, wideEndFirst);
         auto read = readRun(elements, at, finders, wideEndFirst);
         if (read || finders > 1)
