@@ -6,6 +6,19 @@
 #include <vector>
 
 namespace skaldo::dotcode {
+namespace {
+
+/**
+ * An encoder may light all six corner dots, which spoils the last codeword of a flawless symbol. Even the smallest
+ * symbols may fill it in, as long as two check words are left.
+ */
+bool allowsLitCorners(const Damage& damage, int checkCount)
+{
+    constexpr int kSpareCheckWords = 2;
+    return leavesPrimeMargin(damage, checkCount) || damage.checkWordsUsed() + kSpareCheckWords <= checkCount;
+}
+
+} // namespace
 
 std::optional<Corrections> DC_errorCorrect(std::span<int> codewords)
 {
@@ -31,7 +44,9 @@ std::optional<Corrections> DC_errorCorrect(std::span<int> codewords)
         const int checkCount = (checkWordCount(count) + blocks - 1 - index) / blocks - 1;
         if (std::ssize(erasures) >= checkCount)
             return std::nullopt;
-        const auto damage = correctErrors({kGF113, checkCount}, block, leavesPrimeMargin, erasures);
+        const bool onlyLastErased = erasures.size() == 1 && erasures[0] == std::ssize(block) - 1;
+        const auto damage =
+            correctErrors({kGF113, checkCount}, block, onlyLastErased ? allowsLitCorners : leavesPrimeMargin, erasures);
         if (!damage)
             return std::nullopt;
 

@@ -109,13 +109,10 @@ std::optional<Codewords> readExactly(const DotGrid& grid, const SpanBox& bounds)
 
     const int dataCount = static_cast<int>(values.size()) - 1 - checkWordCount(static_cast<int>(values.size()));
     const auto corrections = dataCount > 0 ? DC_errorCorrect(values) : std::nullopt;
-    if (!corrections || values[0] >= std::ssize(kMaskWeights))
+    auto data = corrections ? unmasked(values[0], std::span(values).subspan(1, dataCount)) : std::nullopt;
+    if (!data)
         return std::nullopt;
-
-    std::vector<std::uint8_t> data(dataCount);
-    for (int i = 0; i < dataCount; ++i)
-        data[i] = static_cast<std::uint8_t>(kGF113.subtract(values[i + 1], kMaskWeights[values[0]] * i % kValueCount));
-    return Codewords{std::move(data), *corrections, bounds};
+    return Codewords{std::move(*data), *corrections, bounds};
 }
 
 /** Two lines shorter at either end, which keeps the reading order. */
@@ -127,6 +124,17 @@ std::array<SpanBox, 2> shortened(const SpanBox& bounds)
 
 } // namespace
 
+std::optional<std::vector<std::uint8_t>> unmasked(int mask, std::span<const int> values)
+{
+    if (mask >= std::ssize(kMaskWeights))
+        return std::nullopt;
+
+    std::vector<std::uint8_t> data(values.size());
+    for (int i = 0; i < std::ssize(values); ++i)
+        data[i] = static_cast<std::uint8_t>(kGF113.subtract(values[i], kMaskWeights[mask] * i % kValueCount));
+    return data;
+}
+
 std::optional<Codewords> DCgetCodewords(const DotGrid& grid, const SpanBox& bounds)
 {
     // A code word with zeros before or after it is still a code word. So bounds that a speck has stretched can pass the
@@ -136,7 +144,7 @@ std::optional<Codewords> DCgetCodewords(const DotGrid& grid, const SpanBox& boun
     for (bool improved = best.has_value(); improved && best->corrections.total > 0;) {
         improved = false;
         for (const SpanBox& shorter : shortened(best->bounds)) {
-            if (auto other = readExactly(grid, shorter); other && other->corrections.total <= best->corrections.total) {
+            if (auto other = readExactly(grid, shorter); other && other->corrections.total < best->corrections.total) {
                 best = std::move(other);
                 improved = true;
             }

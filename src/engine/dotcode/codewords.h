@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace skaldo::dotcode {
@@ -18,6 +19,9 @@ struct Codewords {
     /** The cells that they were read from. */
     SpanBox bounds;
 };
+
+/** Nothing for a mask value that two dots cannot hold, which only a false correction yields. */
+std::optional<std::vector<std::uint8_t>> unmasked(int mask, std::span<const int> values);
 
 /** Reads the symbol that fills the bounds, whichever way up it is, or all but some lines at their ends. */
 std::optional<Codewords> DCgetCodewords(const DotGrid& grid, const SpanBox& bounds);

@@ -14,6 +14,9 @@ namespace {
 /** By effort: the image is divided into this many cells each way, and one block is examined for each. */
 constexpr std::array<int, kEffortLevelCount> kDivisions{1, 1, 1, 3, 7};
 
+/** About the largest symbol. A screen of dots would otherwise be walked in full from every seed. */
+constexpr int kMaxCellsPerBlock = 7200;
+
 int blockSize(const GrayView& image)
 {
     constexpr int kBlocksAcross = 7;
@@ -21,7 +24,7 @@ int blockSize(const GrayView& image)
     constexpr int kMaxSize = 100;
 
     const int size = std::clamp(std::max(image.width(), image.height()) / kBlocksAcross, kMinSize, kMaxSize);
-    return std::min({size, image.width() - 1, image.height() - 1});
+    return std::min({size, image.width() - 2, image.height() - 2});
 }
 
 /** The centre of the first block that fits into the image, going round the point in whole blocks. */
@@ -60,6 +63,7 @@ void Detector::detectDOTCODE(const BinaryView& view)
 
 void Detector::DCproccessBlock(const BinaryView& view, PointI center, int size)
 {
+    int cellsCovered = 0;
     for (const Dot& seed : findSeeds(view, center, size)) {
         const auto steps = reporter_.isInsideResult(seed.center) ? std::nullopt : getDotsDirection(view, seed);
         if (!steps)
@@ -71,6 +75,9 @@ void Detector::DCproccessBlock(const BinaryView& view, PointI center, int size)
             if (!reporter_.isReportMode())
                 return;
         }
+        cellsCovered += grid.occupied().columns() * grid.occupied().rows();
+        if (cellsCovered > kMaxCellsPerBlock)
+            return;
     }
 }
 

@@ -12,13 +12,13 @@ constexpr float kTileSide = 12;             // dot sizes
 constexpr float kMaxRightAngleError = 0.7f; // radians
 constexpr float kMaxDotSizeInPitches = 1.5f;
 
+/** Square also at the edge of the image: in an oblong tile the spectrum's angles and pitches are distorted. */
 RectI tileAround(const Dot& dot, const GrayView& image)
 {
-    const int side = (toInt(kTileSide * dot.size) + 1) / 2 * 2;
+    const int half = std::min({(toInt(kTileSide * dot.size) + 1) / 2, image.width() / 2, image.height() / 2});
     const PointI center = toPointI(dot.center);
-    const PointI origin{std::max(center.x - side / 2, 0), std::max(center.y - side / 2, 0)};
-    const auto fitted = [side](int room) { return std::min(side, room / 2 * 2); };
-    return {origin.x, origin.y, fitted(image.width() - 1 - origin.x), fitted(image.height() - 1 - origin.y)};
+    return {std::clamp(center.x, half, image.width() - half) - half,
+            std::clamp(center.y, half, image.height() - half) - half, 2 * half, 2 * half};
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/dotcode/binary_view.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 
 // Single dots, dark on light or light on dark.

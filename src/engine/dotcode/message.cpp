@@ -196,21 +196,12 @@ private:
             else
                 text_ += '\x1d';
             return true;
-        case kFnc2: return atEnd() ? dropAppendPosition() : skipEci();
+        case kFnc2: return !atEnd() && skipEci();
         case kFnc3: return true; // marks data that is meant for the reader
         case kUpperShiftA: return appendUpper(CodeSet::A);
         case kUpperShiftB: return appendUpper(CodeSet::B);
         default: return false;
         }
-    }
-
-    /** The last two characters of a part of a structured append are its number and the count of parts. */
-    bool dropAppendPosition()
-    {
-        if (text_.size() < 2)
-            return false;
-        text_.resize(text_.size() - 2);
-        return true;
     }
 
     bool skipEci()
@@ -270,6 +261,10 @@ private:
 
 std::optional<Message> DC_decode(std::span<const std::uint8_t> codewords)
 {
+    // A part of a structured append ends with its number, the count of parts and FNC2, whatever set the padding left.
+    constexpr std::size_t kAppendCodewords = 3;
+    if (codewords.size() >= kAppendCodewords && codewords.back() == kFnc2)
+        codewords = codewords.first(codewords.size() - kAppendCodewords);
     return Decoder(codewords).run();
 }
 

@@ -45,6 +45,20 @@ Quad outlineOf(const DotGrid& grid, const SpanBox& bounds, const GridSteps& step
     return isConvex(dotCells) && isConvex(dots) ? quadrilateralToQuadrilateral(dotCells, dots)(cornerCells) : stepped;
 }
 
+/** Whether the seed's nearest diagonal neighbours, and all like them, are mostly missing. */
+bool skipsEveryOtherRow(const DotGrid& grid)
+{
+    constexpr int kMinImbalance = 2;
+
+    const SpanBox& area = grid.occupied();
+    std::array<int, 2> dotsByParity{};
+    for (int y = area.first.y; y <= area.last.y; ++y) {
+        for (int x = area.first.x; x <= area.last.x; ++x)
+            dotsByParity[(y + DotGrid::kSeed.y) % 2] += grid.hasDot({x, y});
+    }
+    return dotsByParity[0] > kMinImbalance * dotsByParity[1];
+}
+
 /** A long symbol is taken to have all its width already, and may only grow in length. */
 SpanBox rescanArea(const SpanBox& bounds)
 {
@@ -89,14 +103,10 @@ private:
     std::optional<DecodedSymbol> best_;
 };
 
-} // namespace
-
-std::optional<DecodedSymbol> readSymbol(DotGrid& grid, const BinaryView& view, const Dot& seed,
-                                        const GridSteps& roughSteps, int effort)
+/** Reads the grid as it is filled, then takes as many closer looks as the effort allows and the damage calls for. */
+std::optional<DecodedSymbol> readAndRefine(DotGrid& grid, const BinaryView& view, const Dot& seed,
+                                           const GridSteps& roughSteps, int effort)
 {
-    if (!DCFillMatrix(grid, view, seed, roughSteps, StepQuality::Rough))
-        return std::nullopt;
-
     Readings readings;
     if (!readings.add(grid, roughSteps) || effort < kRefillEffort)
         return readings.takeBest();
@@ -114,6 +124,25 @@ std::optional<DecodedSymbol> readSymbol(DotGrid& grid, const BinaryView& view, c
         readings.add(grid, *steps);
     }
     return readings.takeBest();
+}
+
+} // namespace
+
+std::optional<DecodedSymbol> readSymbol(DotGrid& grid, const BinaryView& view, const Dot& seed,
+                                        const GridSteps& roughSteps, int effort)
+{
+    const bool filled = DCFillMatrix(grid, view, seed, roughSteps, StepQuality::Rough);
+    const bool mayBeTurned = skipsEveryOtherRow(grid);
+    auto symbol = filled ? readAndRefine(grid, view, seed, roughSteps, effort) : std::nullopt;
+    if (symbol || !mayBeTurned)
+        return symbol;
+
+    // The spectrum hides waves along the axes. Of a symbol turned by 45 degrees it shows the rows and columns, and the
+    // steps sought are their diagonals.
+    const GridSteps diagonals{.down = roughSteps.down + roughSteps.up, .up = roughSteps.up - roughSteps.down};
+    if (!DCFillMatrix(grid, view, seed, diagonals, StepQuality::Rough))
+        return std::nullopt;
+    return readAndRefine(grid, view, seed, diagonals, effort);
 }
 
 } // namespace skaldo::dotcode
