@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <utility>
 
 namespace skaldo::dotcode {
@@ -11,6 +12,7 @@ namespace {
 
 constexpr int kMaskDots = 2;
 constexpr int kCodewordDots = 9;
+constexpr int kCornerDots = 6;
 constexpr int kMaxCodewords = 398;
 constexpr std::array kMaskWeights{0, 3, 7, 17};
 
@@ -63,7 +65,7 @@ std::vector<bool> readDots(const DotGrid& grid, const ReadingOrder& order)
 {
     // The six dots at the corners come last.
     const PointI end{order.length - 1, order.lines - 1};
-    const std::array<PointI, 6> corners{
+    const std::array<PointI, kCornerDots> corners{
         {{end.x - 1, end.y}, {end.x - 1, 0}, {end.x, end.y - 1}, {end.x, 1}, {0, end.y}, {0, 0}}};
 
     std::vector<bool> dots;
@@ -95,31 +97,15 @@ std::vector<int> valuesOf(const std::vector<bool>& dots)
     return values;
 }
 
-std::optional<Codewords> readExactly(const DotGrid& grid, const SpanBox& bounds)
+/**
+ * A code word with zeros before or after it is still a code word. So bounds that a speck has stretched can pass the
+ * check, with the surplus "corrected" to zeros and check words taken for data. Six lit corners prove the bounds.
+ */
+bool looksStretched(std::span<const int> read, std::span<const int> corrected, const std::vector<bool>& dots)
 {
-    if (std::min(bounds.columns(), bounds.rows()) < kMinSide || (bounds.columns() + bounds.rows()) % 2 == 0)
-        return std::nullopt;
-
-    std::vector<int> values = valuesOf(readDots(grid, readingOrder(bounds)));
-    if (std::ssize(values) - 1 > kMaxCodewords)
-        return std::nullopt;
-    // No length of data gives a multiple of three; the last nine dots are then filler.
-    if (values.size() % 3 == 0)
-        values.pop_back();
-
-    const int dataCount = static_cast<int>(values.size()) - 1 - checkWordCount(static_cast<int>(values.size()));
-    const auto corrections = dataCount > 0 ? DC_errorCorrect(values) : std::nullopt;
-    auto data = corrections ? unmasked(values[0], std::span(values).subspan(1, dataCount)) : std::nullopt;
-    if (!data)
-        return std::nullopt;
-    return Codewords{std::move(*data), *corrections, bounds};
-}
-
-/** Two lines shorter at either end, which keeps the reading order. */
-std::array<SpanBox, 2> shortened(const SpanBox& bounds)
-{
-    const PointI twoLines = bounds.columns() % 2 != 0 ? PointI{2, 0} : PointI{0, 2};
-    return {{{bounds.first + twoLines, bounds.last}, {bounds.first, bounds.last - twoLines}}};
+    const auto becameZero = [&](std::size_t i) { return corrected[i] == 0 && read[i] != 0; };
+    const bool cornersLit = std::all_of(dots.end() - kCornerDots, dots.end(), std::identity{});
+    return !cornersLit && ((corrected[0] == 0 && becameZero(1)) || becameZero(read.size() - 1));
 }
 
 } // namespace
@@ -137,20 +123,28 @@ std::optional<std::vector<std::uint8_t>> unmasked(int mask, std::span<const int>
 
 std::optional<Codewords> DCgetCodewords(const DotGrid& grid, const SpanBox& bounds)
 {
-    // A code word with zeros before or after it is still a code word. So bounds that a speck has stretched can pass the
-    // check, with the surplus "corrected" to zeros and check words taken for data. The true bounds need less
-    // correction.
-    auto best = readExactly(grid, bounds);
-    for (bool improved = best.has_value(); improved && best->corrections.total > 0;) {
-        improved = false;
-        for (const SpanBox& shorter : shortened(best->bounds)) {
-            if (auto other = readExactly(grid, shorter); other && other->corrections.total < best->corrections.total) {
-                best = std::move(other);
-                improved = true;
-            }
-        }
-    }
-    return best;
+    if (std::min(bounds.columns(), bounds.rows()) < kMinSide || (bounds.columns() + bounds.rows()) % 2 == 0)
+        return std::nullopt;
+
+    const std::vector<bool> dots = readDots(grid, readingOrder(bounds));
+    std::vector<int> read = valuesOf(dots);
+    if (std::ssize(read) - 1 > kMaxCodewords)
+        return std::nullopt;
+    // No length of data gives a multiple of three; the last nine dots are then filler.
+    if (read.size() % 3 == 0)
+        read.pop_back();
+
+    const int count = static_cast<int>(read.size());
+    const int dataCount = count - 1 - checkWordCount(count);
+    std::vector<int> values = read;
+    const auto corrections = dataCount > 0 ? DC_errorCorrect(values) : std::nullopt;
+    if (!corrections || looksStretched(read, values, dots))
+        return std::nullopt;
+
+    auto data = unmasked(values[0], std::span(values).subspan(1, dataCount));
+    if (!data)
+        return std::nullopt;
+    return Codewords{std::move(*data), *corrections};
 }
 
 } // namespace skaldo::dotcode

@@ -16,14 +16,12 @@ struct Codewords {
     /** Corrected and unmasked; at least one. */
     std::vector<std::uint8_t> data;
     Corrections corrections;
-    /** The cells that they were read from. */
-    SpanBox bounds;
 };
 
 /** Nothing for a mask value that two dots cannot hold, which only a false correction yields. */
 std::optional<std::vector<std::uint8_t>> unmasked(int mask, std::span<const int> values);
 
-/** Reads the symbol that fills the bounds, whichever way up it is, or all but some lines at their ends. */
+/** Reads the symbol that fills the bounds, whichever way up it is. */
 std::optional<Codewords> DCgetCodewords(const DotGrid& grid, const SpanBox& bounds);
 
 } // namespace skaldo::dotcode

@@ -95,8 +95,8 @@ private:
         if (!codewords || (best_ && best_->corrections.total < codewords->corrections.total))
             return;
         if (auto message = DC_decode(codewords->data)) {
-            best_ = {std::move(*message), outlineOf(grid, codewords->bounds, steps), codewords->bounds.columns(),
-                     codewords->bounds.rows(), codewords->corrections};
+            best_ = {std::move(*message), outlineOf(grid, bounds, steps), bounds.columns(), bounds.rows(),
+                     codewords->corrections};
         }
     }
 

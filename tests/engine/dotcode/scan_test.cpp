@@ -43,7 +43,8 @@ TEST(DotCode, ReadsBothFoldingsInEveryDirection)
 {
     for (const int columns : {24, 25}) {
         for (const int turns : {0, 1, 2, 3}) {
-            const auto result = read(picture(kText, {.option2 = columns, .moduleSize = kModule, .quarterTurns = turns}));
+            const auto result =
+                read(picture(kText, {.option2 = columns, .moduleSize = kModule, .quarterTurns = turns}));
             EXPECT_THAT(result, IsRead(kText, kTypeDotCode)) << columns << " columns, " << turns << " quarter turns";
         }
     }
@@ -98,8 +99,9 @@ TEST(DotCode, OutlinesItsCornerCellsAlsoWithinAScanningRectangle)
 
     const auto result = read(page);
     const int inset = kMargin + kModule / 2;
-    ASSERT_THAT(result, IsOutlinedAt({symbol.width() + inset, inset, symbol.width() - 2 * inset,
-                                      symbol.height() - 2 * inset}, 2));
+    ASSERT_THAT(
+        result,
+        IsOutlinedAt({symbol.width() + inset, inset, symbol.width() - 2 * inset, symbol.height() - 2 * inset}, 2));
     EXPECT_EQ(result->modulesCountX, dots.width());
     EXPECT_EQ(result->modulesCountY, dots.height());
 }
@@ -135,7 +137,8 @@ TEST(DotCode, ReadsSmearedDotsFromLevel3)
 
 TEST(DotCode, FindsSeveralSymbolsFromLevel4AndHeedsTheTarget)
 {
-    const GrayImage page = sideBySide(sideBySide(picture("the first one"), picture("the middle one")), picture("the first one"));
+    const GrayImage page =
+        sideBySide(sideBySide(picture("the first one"), picture("the middle one")), picture("the first one"));
     EXPECT_THAT(bytesOf(scanAll(page, kCodeMaskDotCode)), UnorderedElementsAre("the middle one"));
 
     TQB_setLevel(4);
