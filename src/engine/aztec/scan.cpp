@@ -65,7 +65,7 @@ void detectAZTECMulti(TQDECCtx& ctx, const RectI& crop, const Effort& effort)
         SymbolReader reader(image, threshold);
         for (TQFinderCandidate& candidate : ctx.finderCandidates) {
             const bool compact = candidate.kind == TQFinderKind::CompactBullseye;
-            if (!candidate.available || !(compact || candidate.kind == TQFinderKind::SquareBullseye))
+            if (!candidate.available || (!compact && candidate.kind != TQFinderKind::SquareBullseye))
                 continue;
 
             const SquareBullseye found{compact, translated(candidate.corners, -toPointF(crop.origin()))};
