@@ -71,25 +71,18 @@ bool checkBullEye(const RingMap& map, PointI center, int rings)
     return hasEvenBands(map, center, kAcross, rings) && hasEvenBands(map, center, kDown, rings);
 }
 
-int lowestPeakWorthChecking(const RingMap& map)
-{
-    const int highest = std::ranges::max(map.pixels());
-    return std::max(highest - (highest / 4 + 1), kCompactRings + 1);
-}
-
 /** Full-range bull's-eyes first, and those of a kind from the top down. */
 std::vector<Peak> findPeaks(const RingMap& map)
 {
     constexpr std::size_t kMaxPeaks = 100;
 
-    const int lowest = lowestPeakWorthChecking(map);
     std::vector<Peak> peaks;
     for (int y = 1; y < map.height() && peaks.size() < kMaxPeaks; ++y) {
         const auto above = map.row(y - 1);
         const auto row = map.row(y);
         for (int x = 1; x < map.width(); ++x) {
             // A plateau is looked at from its upper left corners only.
-            if (row[x] < lowest || row[x] <= row[x - 1] || row[x] <= above[x])
+            if (row[x] <= kCompactRings || row[x] <= row[x - 1] || row[x] <= above[x])
                 continue;
             const PointI center = findBetterCenter(map, {x, y});
             if (!checkBullEye(map, center, kCompactRings))
@@ -185,9 +178,6 @@ std::vector<SquareBullseye> getMatrixCenter(const GrayView& image, int threshold
 
     const RectI area = intersection(window, image.bounds());
     const RingMap map = makeRingMap(image.cropped(area), threshold, step);
-    if (map.empty())
-        return {};
-
     std::vector<SquareBullseye> eyes;
     for (const Peak& peak : findPeaks(map)) {
         const Quad corners = scaled(findCorners(map, peak), static_cast<float>(step));

@@ -66,6 +66,14 @@ TEST(Aztec, FindsTheBullseyeWhateverSurroundsIt)
         const RenderOptions noQuietZone{.option2 = 1, .margin = 2, .inverted = inverted};
         EXPECT_THAT(scanAztec(render(BARCODE_AZTEC, "TIGHT", noQuietZone)), IsRead("TIGHT")) << inverted;
     }
+
+    // Towards its middle, a checkerboard has many more changes of colour than any bull's-eye.
+    BitMatrix checkerboard(60, 60);
+    for (int y = 0; y < checkerboard.height(); ++y) {
+        for (int x = y % 2; x < checkerboard.width(); x += 2)
+            checkerboard.set(x, y);
+    }
+    EXPECT_THAT(scanAztec(sideBySide(draw(checkerboard), render(BARCODE_AZTEC, "BESIDE"))), IsRead("BESIDE"));
 }
 
 TEST(Aztec, FollowsTheReferenceGridOfABentSymbol)
