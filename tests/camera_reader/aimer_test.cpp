@@ -321,6 +321,8 @@ TEST_F(AimerReader, UploadsWaitTheirTurnAndOnlyAReplyReleasesTheNextCommand)
     send(fmt::format("IMAGE.LOAD {}", file.size()), file);
     // The upload's result goes out while this one runs.
     send("SET LIGHT.AIMER-MODULATION 1");
+    // Without a name, this line is never answered.
+    EXPECT_TRUE(reader->skaldoSystem().sendCommand(" "));
     send("SET FORMAT.SCRIPT 6", asBytes("a || b"));
     EXPECT_THAT(askAll({"SET LIGHT.AIMER-MODULATION 2"}), Texts(5, "OK"));
     EXPECT_THAT(takeTexts(), ElementsAre("uploaded"));

@@ -4,6 +4,7 @@
 #include "camera/aimer/link_tables.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace skaldo::kr7 {
@@ -47,7 +48,7 @@ std::optional<int> symbolOf(std::span<const int> elements)
     EdgeSums sums{};
     for (int estimate = 0; estimate < kMaxUnitEstimates; ++estimate) {
         for (std::size_t k = 0; k < sums.size(); ++k)
-            sums[k] = static_cast<int>(static_cast<float>(elements[k] + elements[k + 1]) / unit + 0.5f);
+            sums[k] = static_cast<int>(std::lround(static_cast<float>(elements[k] + elements[k + 1]) / unit));
 
         // Where the rounding loses or gains one unit, a slightly different unit tips it back.
         const int excess = sums[0] + sums[2] + sums[4] - kSymbolUnits;
@@ -56,7 +57,7 @@ std::optional<int> symbolOf(std::span<const int> elements)
         unit += static_cast<float>(excess) * unit / (4 * kSymbolUnits);
     }
 
-    const auto* found = std::ranges::find(cPackedTable, sums);
+    const auto found = std::ranges::find(cPackedTable, sums);
     if (found == cPackedTable.end())
         return std::nullopt;
     return static_cast<int>(found - cPackedTable.begin());

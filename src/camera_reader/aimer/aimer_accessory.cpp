@@ -61,7 +61,7 @@ void AimerAccessory::closeSession()
         Aimer::CloseCommunicationSession();
 }
 
-void AimerAccessory::loadConfiguration(bool mayUseCache, Completion completion)
+void AimerAccessory::loadConfiguration(bool mayUseCache, const Completion& completion)
 {
     if (mayUseCache && loadFromCache()) {
         completion(true);

@@ -32,7 +32,7 @@ public:
     // The steps of a connect. The camera may run from the first until closeSession().
     void checkPresence(Completion completion);
     /** From the cache if that is allowed and has all of it, else from the accessory. */
-    void loadConfiguration(bool mayUseCache, Completion completion);
+    void loadConfiguration(bool mayUseCache, const Completion& completion);
     void closeSession();
 
     void changeAimerIntensity(int percent, Completion completion);
