@@ -14,9 +14,10 @@ namespace {
 void pdf417Scan(benchmark::State& state)
 {
     const std::string letters(state.range(1), 'A');
+    const GrayImage symbol =
+        test::render(static_cast<int>(state.range(0)), letters, {.moduleSize = 3, .tilt = 3, .blur = 0.7f});
     GrayImage frame(1280, 720, kWhite);
-    test::paste(
-        frame, test::render(static_cast<int>(state.range(0)), letters, {.moduleSize = 3, .tilt = 3, .blur = 0.7f}), {});
+    test::paste(frame, symbol, {(frame.width() - symbol.width()) / 2, (frame.height() - symbol.height()) / 2});
     TQB_setActiveCodes(kCodeMaskPDF417);
     for ([[maybe_unused]] auto iteration : state) {
         std::uint8_t* result = nullptr;

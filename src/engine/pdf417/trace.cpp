@@ -82,6 +82,7 @@ std::optional<PDFTrace> ONED_expandPDFStart(LineProbe& probe, const Segment& can
                     .top = top.extent,
                     .bottom = bottom.extent,
                     .length = toInt(traced),
+                    .finds = top.finds + bottom.finds,
                     .addresses = {top.rapNumber, bottom.rapNumber},
                     .traceScore = top.traceScore - bottom.traceScore};
 }
@@ -89,12 +90,13 @@ std::optional<PDFTrace> ONED_expandPDFStart(LineProbe& probe, const Segment& can
 std::optional<PDFTrace> longestTrace(LineProbe& probe, std::span<const PDFCandidate> candidates, Side side,
                                      Variant variant)
 {
+    const auto measure = variant == Variant::Micro ? &PDFTrace::finds : &PDFTrace::length;
     std::optional<PDFTrace> longest;
     for (const PDFCandidate& candidate : candidates) {
         if (longest && repeats(candidate.extent, *longest))
             continue;
         const auto trace = ONED_expandPDFStart(probe, candidate.extent, side, variant);
-        if (trace && (!longest || trace->length > longest->length))
+        if (trace && (!longest || (*trace).*measure > (*longest).*measure))
             longest = trace;
     }
     return longest;

@@ -16,6 +16,8 @@ struct PDFTrace {
     Segment bottom;
     /** In whole pixels, as first traced. */
     int length = 0;
+    /** The lines on which the pattern was found. */
+    int finds = 0;
     AddressRange addresses{};
     /** Positive when the row addresses rise from top to bottom, negative in a mirror image. */
     int traceScore = 0;
@@ -32,6 +34,10 @@ struct PDFTrace {
 /** Nothing when the pattern is too narrow to follow, or its column too short. */
 std::optional<PDFTrace> ONED_expandPDFStart(LineProbe& probe, const Segment& candidate, Side side, Variant variant);
 
+/**
+ * Row address patterns also turn up in the data, where a walk can wander from one to the next for as far as the true
+ * column is long. So of their traces, only the lines with a find count.
+ */
 std::optional<PDFTrace> longestTrace(LineProbe& probe, std::span<const PDFCandidate> candidates, Side side,
                                      Variant variant);
 

@@ -39,7 +39,9 @@ public:
         for (int i = 0; i < kMaxLines && misses_ <= kMaxMisses; ++i) {
             const auto find = search(line);
             findsInARow = find ? findsInARow + 1 : 0;
-            if (!find)
+            if (find)
+                ++end_.finds;
+            else
                 misses_ += walk_.anchor == Anchor::None ? 1 : kAnchoredMissCost;
 
             if (find && (misses_ <= kMaxHarmlessGap || findsInARow >= kFindsAfterGap)) {

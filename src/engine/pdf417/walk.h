@@ -24,6 +24,8 @@ struct Walk {
 struct WalkEnd {
     /** Where the pattern was last found; where the walk began if it never was. */
     Segment extent;
+    /** The lines on which it was found. */
+    int finds = 0;
     /** The last row address, or -1. */
     int rapNumber = -1;
     /** By how many rows the addresses fell on the way. */
