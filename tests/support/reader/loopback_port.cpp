@@ -77,7 +77,8 @@ LoopbackPort::~LoopbackPort()
 void LoopbackPort::serve()
 {
     while (awaitReadable(listener_, stopEvent_)) {
-        const auto link = std::make_shared<SocketLink>(accept(listener_, nullptr, nullptr));
+        isIdle_ = false;
+        auto link = std::make_shared<SocketLink>(accept(listener_, nullptr, nullptr));
         reader_->didAccept(link);
 
         std::array<char, 4096> buffer{};
@@ -88,6 +89,8 @@ void LoopbackPort::serve()
             reader_->didReceive(*link, {buffer.data(), static_cast<std::size_t>(count)});
         }
         reader_->didClose(*link);
+        link.reset();
+        isIdle_ = true;
     }
 }
 

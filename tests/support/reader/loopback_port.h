@@ -2,6 +2,7 @@
 
 #include "support/reader/scripted_reader.h"
 
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -16,6 +17,8 @@ public:
     ~LoopbackPort();
 
     int port() const { return port_; }
+    /** Whether the latest connection has ended and its socket is closed. */
+    bool isIdle() const { return isIdle_; }
 
 private:
     void serve();
@@ -25,6 +28,7 @@ private:
     int port_ = 0;
     /** Becomes readable when the port is to close. */
     const int stopEvent_;
+    std::atomic<bool> isIdle_ = true;
     std::thread thread_;
 };
 
