@@ -3,13 +3,17 @@
 #include "platform/bytes.h"
 #include "support/platform/captured_log.h"
 #include "support/platform/run_queues.h"
+#include "support/platform/run_queues.h"
 #include "support/reader/direct_connector.h"
 #include "support/reader/frames.h"
 #include "support/reader/recorders.h"
 
+#include <skaldo/main_queue.h>
+
 #include <gmock/gmock.h>
 
 #include <random>
+#include <stdexcept>
 
 namespace skaldo::test {
 namespace {
@@ -194,6 +198,31 @@ TEST_F(ReplyFeedTest, FindsTheNextFrameAfterNoise)
         feed(noise + "\r\n" + resultFrame(5, 1, "good"), 1 + random() % 9);
         ASSERT_THAT(recorder->events, testing::Contains("read 5: good")) << testing::PrintToString(noise);
     }
+}
+
+TEST_F(ReplyFeedTest, KeepsTheBytesInOrderWhenACallbackRunsTheMainQueue)
+{
+    // As a host does that shows a modal dialog.
+    recorder->onEvent = [](const std::string&) { drainMainQueue(); };
+    const std::string stream = resultFrame(1, 1, "A") + binaryResultFrame(2, 3, "xml") + resultFrame(3, 1, "C");
+    for (std::size_t chunkSize = 1; chunkSize <= stream.size(); ++chunkSize) {
+        recorder->events.clear();
+        for (std::size_t start = 0; start < stream.size(); start += chunkSize)
+            postToMainQueue([this, chunk = stream.substr(start, chunkSize)] { feed(chunk); });
+        drainMainQueue();
+        ASSERT_THAT(recorder->events, ElementsAre("read 1: A", "xml 2: xml", "read 3: C")) << chunkSize;
+    }
+}
+
+TEST_F(ReplyFeedTest, ACallbackThatThrowsCostsNoOtherFrame)
+{
+    recorder->onEvent = [](const std::string& event) {
+        if (event == "read 1: A")
+            throw std::runtime_error("the host's fault");
+    };
+    postToMainQueue([this] { feed(resultFrame(1, 1, "A") + resultFrame(2, 1, "B")); });
+    runUntilIdle();
+    EXPECT_THAT(recorder->events, ElementsAre("read 1: A", "read 2: B"));
 }
 
 TEST_F(ReplyFeedTest, SessionReleasedInACallbackHearsNothingMore)

@@ -5,6 +5,7 @@
 #include "reader/session/session.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace skaldo {
 namespace {
@@ -25,6 +26,7 @@ void ReplyFeed::didConnectToSystem()
 
 void ReplyFeed::didDisconnectWithError(const std::optional<Error>& error)
 {
+    processIncomingData();
     if (const auto session = session_.lock())
         session->didDisconnectWithError(error);
 }
@@ -33,24 +35,29 @@ void ReplyFeed::didReadData(std::span<const std::uint8_t> chunk)
 {
     if (const auto session = session_.lock())
         parser_.setEncoding(session->encoding());
-    processIncomingData(chunk);
+    if (chunk.empty())
+        logMessage("Error reading data buffer");
+    incoming_.insert(incoming_.end(), chunk.begin(), chunk.end());
+    processIncomingData();
     if (const auto session = session_.lock())
         session->didHearFromReader();
 }
 
-void ReplyFeed::processIncomingData(std::span<const std::uint8_t> chunk)
+void ReplyFeed::processIncomingData()
 {
-    if (chunk.empty())
-        logMessage("Error reading data buffer");
-
-    while (!chunk.empty()) {
-        if (parser_.state() == QSKParser::State::Tail) {
-            chunk = chunk.subspan(feedTail(chunk));
-        } else {
-            feedByte(chunk.front());
-            chunk = chunk.subspan(1);
+    while (takenCount_ < incoming_.size()) {
+        try {
+            if (parser_.state() == QSKParser::State::Tail)
+                feedTail();
+            else
+                feedByte(incoming_[takenCount_++]);
+        } catch (const std::exception& failure) {
+            // The frames that follow have no part in a callback's failure.
+            logMessage("Handling a frame failed: {}", failure.what());
         }
     }
+    incoming_.clear();
+    takenCount_ = 0;
 }
 
 void ReplyFeed::feedByte(std::uint8_t byte)
@@ -79,24 +86,23 @@ void ReplyFeed::didEndLine(Session& session)
         session.route(parser_.takeMessage());
 }
 
-std::size_t ReplyFeed::feedTail(std::span<const std::uint8_t> bytes)
+void ReplyFeed::feedTail()
 {
     const std::size_t missing = parser_.binaryDataLeft();
+    const auto bytes = std::span(incoming_).subspan(takenCount_, std::min(missing, incoming_.size() - takenCount_));
+    takenCount_ += bytes.size();
     logMessage("Processing binary data chunk. Data left: {}", missing);
-    if (bytes.size() < missing) {
-        logMessage("We have less bytes than we need, storing {} bytes.", bytes.size());
-        parser_.storeBinaryDataBytes(bytes);
-        return bytes.size();
-    }
+    logMessage("We have {} bytes than we need, storing {} bytes.", bytes.size() < missing ? "less" : "more",
+               bytes.size());
+    parser_.storeBinaryDataBytes(bytes);
+    if (bytes.size() < missing)
+        return;
 
-    logMessage("We have more bytes than we need, storing {} bytes.", missing);
-    parser_.storeBinaryDataBytes(bytes.first(missing));
     QSKMessage message = parser_.takeMessage();
     if (const auto session = session_.lock())
         session->reportProgress(message.binaryData.size(), message.binaryData.size());
     if (const auto session = session_.lock())
         session->route(std::move(message));
-    return missing;
 }
 
 } // namespace skaldo

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace skaldo {
 
@@ -31,14 +32,16 @@ public:
     void reset() { parser_.reset(); }
 
 private:
-    void processIncomingData(std::span<const std::uint8_t> chunk);
+    void processIncomingData();
     void feedByte(std::uint8_t byte);
-    /** Returns how many of the bytes belong to the tail. */
-    std::size_t feedTail(std::span<const std::uint8_t> bytes);
+    void feedTail();
     void didEndLine(Session& session);
 
     const std::weak_ptr<Session> session_;
     QSKParser parser_;
+    /** Kept here so that a callback which runs the main queue, as a modal dialog does, cannot make bytes overtake. */
+    std::vector<std::uint8_t> incoming_;
+    std::size_t takenCount_ = 0;
 };
 
 } // namespace skaldo
