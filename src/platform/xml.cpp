@@ -5,18 +5,20 @@
 #include <expat.h>
 #include <fmt/core.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace skaldo {
 namespace {
 
-// Past this much output, entities may no more than multiply the input by the factor.
-constexpr unsigned long long kFreeExpansionBytes = 64 * 1024;
-constexpr float kMaxExpansionFactor = 10;
+// Past this much output, entities and the defaults of attributes may no more than multiply the input by the factor.
+constexpr std::uint64_t kFreeExpansionBytes = 64 * 1024;
+constexpr std::uint64_t kMaxExpansionFactor = 10;
 
 class EventReader {
 public:
-    EventReader(XML_Parser parser, const XmlEvents& events) : parser_(parser), events_(events)
+    EventReader(XML_Parser parser, const XmlEvents& events, std::size_t documentSize)
+        : parser_(parser), events_(events), maxAttributeBytes_(kFreeExpansionBytes + kMaxExpansionFactor * documentSize)
     {
         XML_SetUserData(parser, this);
         XML_SetElementHandler(
@@ -40,30 +42,36 @@ private:
     void start(const char* name, const char** pairs)
     {
         flushText();
-        if (++depth_ > kMaxXmlDepth) {
-            XML_StopParser(parser_, XML_FALSE);
-            return;
-        }
-        if (!events_.startElement)
-            return;
         XmlAttributes attributes;
-        for (; *pairs; pairs += 2)
-            attributes.emplace_back(pairs[0], pairs[1]);
-        events_.startElement(name, attributes);
+        for (; *pairs; pairs += 2) {
+            const auto& [key, value] = attributes.emplace_back(pairs[0], pairs[1]);
+            attributeBytes_ += key.size() + value.size();
+        }
+        ++depth_;
+        if (isBeyondLimits())
+            XML_StopParser(parser_, XML_FALSE);
+        else if (events_.startElement)
+            events_.startElement(name, attributes);
     }
 
     void end(const char* name)
     {
         // A stopped parser still reports the end of an empty element.
-        if (depth_-- > kMaxXmlDepth)
+        if (isBeyondLimits())
             return;
+        --depth_;
         flushText();
         if (events_.endElement)
             events_.endElement(name);
     }
 
+    bool isBeyondLimits() const { return depth_ > kMaxXmlDepth || attributeBytes_ > maxAttributeBytes_; }
+
     XML_Parser parser_;
     const XmlEvents& events_;
+    /** Expat's own limit leaves out a default value, which it hands to every element anew. */
+    const std::uint64_t maxAttributeBytes_;
+    std::uint64_t attributeBytes_ = 0;
     std::string text_;
     int depth_ = 0;
 };
@@ -84,7 +92,7 @@ std::optional<Error> parseXml(std::string_view document, const XmlEvents& events
     XML_SetBillionLaughsAttackProtectionActivationThreshold(parser.get(), kFreeExpansionBytes);
     XML_SetBillionLaughsAttackProtectionMaximumAmplification(parser.get(), kMaxExpansionFactor);
 
-    EventReader reader(parser.get(), events);
+    EventReader reader(parser.get(), events, document.size());
     const auto status = XML_Parse(parser.get(), document.data(), static_cast<int>(document.size()), XML_TRUE);
     reader.flushText();
     if (status != XML_STATUS_OK)

@@ -29,7 +29,7 @@ struct XmlEvents {
 
 /**
  * Reports the document's events up to its end or its first error, which is returned. Safe for hostile input: nothing
- * external is loaded, and the expansion of entities is bounded.
+ * external is loaded, and what entities and default attributes add is bounded.
  */
 std::optional<Error> parseXml(std::string_view document, const XmlEvents& events);
 

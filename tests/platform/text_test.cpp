@@ -75,6 +75,13 @@ TEST(Xml, WithstandsHostileDocuments)
     EXPECT_LT(exploded.size(), 100'000U);
     EXPECT_EQ(exploded.back(), '!');
 
+    std::string defaults = fmt::format("<!DOCTYPE a [<!ATTLIST b k CDATA '{}'>]><a>", std::string(2000, 'x'));
+    for (int i = 0; i < 2000; ++i)
+        defaults += "<b/>";
+    const auto multiplied = eventsOf(defaults + "</a>");
+    EXPECT_LT(multiplied.size(), 200'000U);
+    EXPECT_EQ(multiplied.back(), '!');
+
     std::string deep;
     for (int i = 0; i < kMaxXmlDepth; ++i)
         deep = "<a>" + deep + "</a>";
