@@ -1,8 +1,8 @@
 /**
  * What a reader delivers for one read.
  *
- * Threads: any. Ownership: plain values that stay valid after the reader has gone; copies of an image share its pixels.
- * Errors: what the reader did not send, or sent damaged, is left empty.
+ * Threads: any. Ownership: plain values that stay valid after the reader has gone; copies share images and
+ * graphics. Errors: what the reader did not send, or sent damaged, is left empty.
  */
 #pragma once
 
@@ -12,10 +12,13 @@
 #include <skaldo/symbology.h>
 
 #include <compare>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -60,6 +63,28 @@ struct ComplexResult {
     std::vector<SimpleResult> simpleResults;
 };
 
+/** A range of bytes that never change. Its copies share them. */
+class SharedBytes {
+public:
+    using value_type = std::uint8_t;
+    using const_iterator = const std::uint8_t*;
+
+    SharedBytes() = default;
+    explicit SharedBytes(std::vector<std::uint8_t> bytes)
+        : bytes_(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)))
+    {
+    }
+
+    const std::uint8_t* data() const { return bytes_ ? bytes_->data() : nullptr; }
+    std::size_t size() const { return bytes_ ? bytes_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    const_iterator begin() const { return data(); }
+    const_iterator end() const { return data() + size(); }
+
+private:
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes_;
+};
+
 /** One code, or the report that none was read. */
 struct QMRReadResult {
     bool goodRead = false;
@@ -76,7 +101,7 @@ struct QMRReadResult {
     /** Empty unless image results are enabled. */
     Image image;
     /** An SVG document to lay over the image; empty unless SVG results are enabled. */
-    std::vector<std::uint8_t> imageGraphics;
+    SharedBytes imageGraphics;
 
     /** None when the reader did not validate the code. */
     std::optional<bool> validated;

@@ -119,6 +119,15 @@ TEST(ReadResults, GivesEachCodeOfAReadItsOwnParts)
     EXPECT_EQ(second.validated, true);
 }
 
+TEST(ReadResults, ShareTheirGraphicsSoThatManyCodesCannotExhaustMemory)
+{
+    const auto results = makeReadResults({{part(2, 1, R"(<result image_id="1"><result image_id="1"/></result>)"),
+                                           part(16, 1, std::vector<std::uint8_t>{'g'})}},
+                                         ResultParser::None);
+    ASSERT_THAT(results.readResults.at(1).imageGraphics, ElementsAre('g'));
+    EXPECT_TRUE(results.readResults[0].imageGraphics.data() == results.readResults[1].imageGraphics.data());
+}
+
 TEST(ReadResults, AreEmptyWithoutAResultDocument)
 {
     for (const auto& only : {part(1, 1, "<result/>"), part(2, 1, "<results/>"), part(2, 1, "<result>")}) {

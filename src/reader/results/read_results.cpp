@@ -70,7 +70,16 @@ SymbolIds symbolIdsOfReadString(const ComplexResult& parts)
 
 class ReadResultsBuilder {
 public:
-    ReadResultsBuilder(const ComplexResult& parts, ResultParser parser) : parts_(parts), parser_(parser) {}
+    ReadResultsBuilder(const ComplexResult& parts, ResultParser parser) : parts_(parts), parser_(parser)
+    {
+        for (const auto& [id, arrivalDate, data] : parts.simpleResults) {
+            const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&data);
+            if (const auto* image = std::get_if<Image>(&data))
+                pictures_[id.resultId].image = *image;
+            else if (bytes && id.resultType == kResultTypeImageGraphics)
+                pictures_[id.resultId].graphics = SharedBytes(*bytes);
+        }
+    }
 
     std::vector<QMRReadResult> parseReadXML(const std::string& xml)
     {
@@ -86,6 +95,11 @@ public:
     }
 
 private:
+    struct Picture {
+        Image image;
+        SharedBytes graphics;
+    };
+
     QMRReadResult readResult(const QSKXMLElement& element)
     {
         const auto& general = element.childForName("general");
@@ -100,9 +114,9 @@ private:
         readData(general.childForName("full_string"), isGS1.value_or(true), result);
 
         if (const auto imageId = element.attribute("image_id"); imageId && !imageId->empty()) {
-            const std::int32_t id = leadingInteger(*imageId).value_or(0);
-            result.image = partData<Image>({kResultTypeImage, id});
-            result.imageGraphics = partData<std::vector<std::uint8_t>>({kResultTypeImageGraphics, id});
+            const Picture& picture = pictures_[leadingInteger(*imageId).value_or(0)];
+            result.image = picture.image;
+            result.imageGraphics = picture.graphics;
         }
         result.XML = element.xmlString();
         readValidation(element.childForName("validation"), result);
@@ -150,17 +164,10 @@ private:
         return found == symbolIds_->end() ? std::nullopt : found->second;
     }
 
-    /** Empty when the read has no such part. */
-    template <typename Data>
-    Data partData(SimpleResultId id) const
-    {
-        const auto part = std::ranges::find(parts_.simpleResults, id, &SimpleResult::simpleResultID);
-        const Data* data = part == parts_.simpleResults.end() ? nullptr : std::get_if<Data>(&part->data);
-        return data ? *data : Data();
-    }
-
     const ComplexResult& parts_;
     const ResultParser parser_;
+    /** By image id. */
+    std::map<std::int32_t, Picture> pictures_;
     /** Read when first needed: most result documents carry the GS1 flag themselves. */
     std::optional<SymbolIds> symbolIds_;
 };

@@ -33,7 +33,8 @@ SimpleResult makePart(SimpleResultId id, SimpleResult::Data payload)
 bool isResultsDocument(const SimpleResult::Data& payload)
 {
     constexpr std::ptrdiff_t kShortestDocument = 51; // characters
-    const auto startsCharacter = [](unsigned char byte) { return (byte & 0xc0) != 0x80; };
+    // In UTF-8, the further bytes of a character begin with the bits 10.
+    const auto startsCharacter = [](unsigned char byte) { return std::countl_one(byte) != 1; };
 
     const auto* text = std::get_if<std::string>(&payload);
     return text && text->starts_with(R"(<?xml version="1.0"?><results>)") &&
