@@ -10,6 +10,7 @@
 #pragma once
 
 #include <skaldo/export.h>
+#include <skaldo/result_type.h>
 
 #include <stdint.h>
 
@@ -91,48 +92,6 @@ enum TQSubcode {
     kSubcodeRoyalMail = 8,
     kSubcodeAustraliaPost = 16,
 };
-
-/** What a symbol was read as. */
-typedef enum TQResultType {
-    kTypeNone = 0,
-    kTypeDataMatrix = 1,
-    kTypeCode39 = 2,
-    kTypeDataBar14 = 3,
-    kTypeDataBarStacked = 4,
-    kTypeDataBarLimited = 5,
-    kTypeDataBarExpanded = 6,
-    kTypeEan13 = 7,
-    kTypeEan8 = 8,
-    kTypeUpcA = 9,
-    kTypeUpcE = 10,
-    kTypeCode128 = 11,
-    kTypePDF417 = 12,
-    kTypeQR = 13,
-    kTypeAztec = 14,
-    kTypeCode25Interleaved = 15,
-    kTypeCode25Standard = 16,
-    kTypeCode93 = 17,
-    kTypeCodabar = 18,
-    kTypeDotCode = 19,
-    kTypeCode128GS1 = 20,
-    kTypeItf14 = 21,
-    kTypeCode11 = 22,
-    kTypeMSI = 23,
-    kTypeCode25Iata = 24,
-    kTypeCode25Matrix = 25,
-    kTypeCode25Coop = 26,
-    kTypeCode25Inverted = 27,
-    kTypeMicroQR = 28,
-    kTypeMaxiCode = 29,
-    kTypePostnet = 30,
-    kTypePlanet = 31,
-    kTypeIntelligentMail = 32,
-    kTypeRoyalMail = 33,
-    kTypeMicroPDF417 = 34,
-    kTypeCode32 = 35,
-    kTypeAustraliaPost = 36,
-    kTypeTelepen = 37,
-} TQResultType;
 
 /** The flags of the engine as a whole: TQB_setFlags with kCodeMaskNone. */
 enum TQGlobalFlag {

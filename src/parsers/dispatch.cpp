@@ -8,20 +8,14 @@
 #include "parsers/scm/scm_parser.h"
 #include "parsers/text/strings.h"
 
+#include <skaldo/result_type.h>
+
 #include <new>
 
 namespace skaldo {
 namespace {
 
 constexpr std::size_t kMinDataLength = 2;
-
-// Values of TQResultType, repeated because the parsers do not depend on the engine.
-constexpr int kTypeDataMatrix = 1;
-constexpr int kTypeCode39 = 2;
-constexpr int kTypeDataBarLimited = 5;
-constexpr int kTypeCode128 = 11;
-constexpr int kTypePDF417 = 12;
-constexpr int kTypeMaxiCode = 29;
 
 // The tests below look at the bits of a type number, so each also admits other symbologies than the one it names.
 // Applications depend on that: it is how a driver's licence in a QR code reaches its parser.

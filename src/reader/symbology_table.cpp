@@ -8,42 +8,42 @@ namespace {
 struct SymbologyRow {
     Symbology symbology;
     std::string_view commandKey;
-    int engineType;
+    TQResultType engineType;
     std::string_view gs1Identifier = {};
 };
 
 constexpr SymbologyRow kSymbologies[] = {
-    {Symbology::DataMatrix, "SYMBOL.DATAMATRIX", 1, "]d2"},
-    {Symbology::QR, "SYMBOL.QR", 13, "]Q3"},
-    {Symbology::Code128, "SYMBOL.C128", 11, "]C1"},
-    {Symbology::UpcEan, "SYMBOL.UPC-EAN", 10},
-    {Symbology::Code11, "SYMBOL.C11", 22},
-    {Symbology::Code39, "SYMBOL.C39", 2},
-    {Symbology::Code93, "SYMBOL.C93", 17},
-    {Symbology::Interleaved2of5, "SYMBOL.I2O5", 15},
-    {Symbology::Codabar, "SYMBOL.CODABAR", 18},
-    {Symbology::EanUccComposite, "SYMBOL.EAN-UCC", 0},
-    {Symbology::Pharmacode, "SYMBOL.PHARMACODE", 0},
-    {Symbology::MaxiCode, "SYMBOL.MAXICODE", 29},
-    {Symbology::PDF417, "SYMBOL.PDF417", 12},
-    {Symbology::MicroPDF417, "SYMBOL.MICROPDF417", 34},
-    {Symbology::DataBar, "SYMBOL.DATABAR", 3, "]e0"},
-    {Symbology::Planet, "SYMBOL.PLANET", 31},
-    {Symbology::Postnet, "SYMBOL.POSTNET", 30},
-    {Symbology::JapanPost, "SYMBOL.4STATE-JAP", 0},
-    {Symbology::AustraliaPost, "SYMBOL.4STATE-AUS", 36},
-    {Symbology::Upu, "SYMBOL.4STATE-UPU", 0},
-    {Symbology::IntelligentMail, "SYMBOL.4STATE-IMB", 32},
-    {Symbology::Vericode, "SYMBOL.VERICODE", 0},
-    {Symbology::Rpc, "SYMBOL.RPC", 0},
-    {Symbology::Msi, "SYMBOL.MSI", 23},
-    {Symbology::Aztec, "SYMBOL.AZTECCODE", 14},
-    {Symbology::DotCode, "SYMBOL.DOTCODE", 19, "]J1"},
-    {Symbology::Code25, "SYMBOL.C25", 16},
-    {Symbology::Code39ToCode32, "SYMBOL.C39-CONVERT-TO-C32", 2},
-    {Symbology::Ocr, "SYMBOL.OCR", 0},
-    {Symbology::RoyalMail, "SYMBOL.4STATE-RMC", 33},
-    {Symbology::Telepen, "SYMBOL.TELEPEN", 37},
+    {Symbology::DataMatrix, "SYMBOL.DATAMATRIX", kTypeDataMatrix, "]d2"},
+    {Symbology::QR, "SYMBOL.QR", kTypeQR, "]Q3"},
+    {Symbology::Code128, "SYMBOL.C128", kTypeCode128, "]C1"},
+    {Symbology::UpcEan, "SYMBOL.UPC-EAN", kTypeUpcE},
+    {Symbology::Code11, "SYMBOL.C11", kTypeCode11},
+    {Symbology::Code39, "SYMBOL.C39", kTypeCode39},
+    {Symbology::Code93, "SYMBOL.C93", kTypeCode93},
+    {Symbology::Interleaved2of5, "SYMBOL.I2O5", kTypeCode25Interleaved},
+    {Symbology::Codabar, "SYMBOL.CODABAR", kTypeCodabar},
+    {Symbology::EanUccComposite, "SYMBOL.EAN-UCC", kTypeNone},
+    {Symbology::Pharmacode, "SYMBOL.PHARMACODE", kTypeNone},
+    {Symbology::MaxiCode, "SYMBOL.MAXICODE", kTypeMaxiCode},
+    {Symbology::PDF417, "SYMBOL.PDF417", kTypePDF417},
+    {Symbology::MicroPDF417, "SYMBOL.MICROPDF417", kTypeMicroPDF417},
+    {Symbology::DataBar, "SYMBOL.DATABAR", kTypeDataBar14, "]e0"},
+    {Symbology::Planet, "SYMBOL.PLANET", kTypePlanet},
+    {Symbology::Postnet, "SYMBOL.POSTNET", kTypePostnet},
+    {Symbology::JapanPost, "SYMBOL.4STATE-JAP", kTypeNone},
+    {Symbology::AustraliaPost, "SYMBOL.4STATE-AUS", kTypeAustraliaPost},
+    {Symbology::Upu, "SYMBOL.4STATE-UPU", kTypeNone},
+    {Symbology::IntelligentMail, "SYMBOL.4STATE-IMB", kTypeIntelligentMail},
+    {Symbology::Vericode, "SYMBOL.VERICODE", kTypeNone},
+    {Symbology::Rpc, "SYMBOL.RPC", kTypeNone},
+    {Symbology::Msi, "SYMBOL.MSI", kTypeMSI},
+    {Symbology::Aztec, "SYMBOL.AZTECCODE", kTypeAztec},
+    {Symbology::DotCode, "SYMBOL.DOTCODE", kTypeDotCode, "]J1"},
+    {Symbology::Code25, "SYMBOL.C25", kTypeCode25Standard},
+    {Symbology::Code39ToCode32, "SYMBOL.C39-CONVERT-TO-C32", kTypeCode39},
+    {Symbology::Ocr, "SYMBOL.OCR", kTypeNone},
+    {Symbology::RoyalMail, "SYMBOL.4STATE-RMC", kTypeRoyalMail},
+    {Symbology::Telepen, "SYMBOL.TELEPEN", kTypeTelepen},
 };
 
 struct XmlName {
@@ -103,10 +103,10 @@ Symbology symbologyFromXmlString(std::string_view name)
     return row == std::end(kXmlNames) ? Symbology::Unknown : row->symbology;
 }
 
-int typeFromSymbology(Symbology symbology)
+TQResultType typeFromSymbology(Symbology symbology)
 {
     const auto* row = findRow(symbology);
-    return row ? row->engineType : 0;
+    return row ? row->engineType : kTypeNone;
 }
 
 bool isGS1Symbology(Symbology symbology, std::string_view symbologyID)
