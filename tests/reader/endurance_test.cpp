@@ -61,10 +61,10 @@ protected:
     {
         constexpr int kWarmUpCycles = 100;
         constexpr int kCycles = 1000;
-        // The pool still gains a thread when work happens to overlap more than it has before, and the allocator keeps
-        // a cache for each thread.
+        // The pool still gains a thread when work happens to overlap more than it has before.
         constexpr int kSpareThreads = 4;
-        constexpr int kSpareBytes = 64 * 1024;
+        // The C library counts the free blocks that it keeps for each thread as used.
+        const int spareBytes = (__sanitizer_get_current_allocated_bytes ? 16 : 200) * 1024;
 
         const auto usageAfter = [&](int cycles) {
             for (int i = 0; i < cycles && !HasFailure(); ++i)
@@ -78,7 +78,7 @@ protected:
         RecordProperty("heapBytes", fmt::format("{} to {}", before.heapBytes, after.heapBytes));
         RecordProperty("threads", fmt::format("{} to {}", before.threads, after.threads));
         RecordProperty("descriptors", fmt::format("{} to {}", before.descriptors, after.descriptors));
-        EXPECT_LE(after.heapBytes, before.heapBytes + kSpareBytes);
+        EXPECT_LE(after.heapBytes, before.heapBytes + spareBytes);
         EXPECT_LE(after.threads, before.threads + kSpareThreads);
         EXPECT_EQ(after.descriptors, before.descriptors);
     }
