@@ -2,8 +2,8 @@
  * Where the library keeps its files. By default these are folders named after the program, under the user's XDG base
  * directories.
  *
- * Any thread may call these functions; set a folder before the library first uses it. A folder that cannot be created
- * shows as a failure to write the files in it.
+ * Any thread may call these functions; set a folder before the library first uses it. The folders stay the host's:
+ * the library removes none. A folder that cannot be created shows as a failure to write the files in it.
  */
 #pragma once
 

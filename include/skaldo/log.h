@@ -2,7 +2,7 @@
  * The library's log: plain messages without levels. It is silent until the host gives it a sink.
  *
  * The sink is called on whichever thread logs, one message at a time. A message has no final line feed and is valid
- * only during the call. The sink must not throw or wait for the library.
+ * only during the call. The sink must not throw or wait for the library, which owns it until it is replaced.
  */
 #pragma once
 

@@ -6,7 +6,8 @@
  * drainMainQueue() when it is readable. Always run the queue from the same thread; that is the library's "main thread",
  * and until the queue first runs it is the process's initial thread. The other functions may be called from any thread.
  *
- * A std::exception that leaves a piece of work is logged, and the queue goes on. Work still queued at exit is dropped.
+ * The queue owns a piece of work until it has run; work still queued at exit is dropped. A std::exception that leaves a
+ * piece of work is logged, and the queue goes on.
  */
 #pragma once
 

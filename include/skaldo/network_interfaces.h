@@ -1,8 +1,8 @@
 /**
  * The machine's network interfaces, as discovery sees them.
  *
- * Any thread may call these functions, and a replaced source is called on the thread that asks. A list that cannot be
- * obtained is empty.
+ * Any thread may call these functions, and a replaced source is called on the thread that asks. The library owns a
+ * source until it is replaced. A list that cannot be obtained is empty.
  */
 #pragma once
 

@@ -2,7 +2,8 @@
  * Named events between the library and the host, process-wide.
  *
  * Any thread may post and observe. Observers run on the posting thread, in the order in which they were added, before
- * post() returns; they may themselves post, observe and cancel. An observer lives as long as its Subscription.
+ * post() returns; they may themselves post, observe and cancel. An observer lives as long as its Subscription, the
+ * shared centre as long as the process. Nothing here fails.
  */
 #pragma once
 

@@ -1,4 +1,9 @@
-/** The library's random numbers. Any thread may call these functions, and a source is called on any. Nothing fails. */
+/**
+ * The library's random numbers.
+ *
+ * Any thread may call these functions, and a source is called on any. The library owns a source until it is replaced.
+ * Nothing here fails.
+ */
 #pragma once
 
 #include <skaldo/export.h>

@@ -1,4 +1,8 @@
-/** The version of the library that is loaded. The decoder engine has its own: see TQB_getLibVersion. */
+/**
+ * The version of the library that is loaded. The decoder engine has its own: see TQB_getLibVersion.
+ *
+ * Threads: any. Ownership: constants. Errors: none.
+ */
 #pragma once
 
 #include <skaldo/export.h>

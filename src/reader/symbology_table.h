@@ -7,7 +7,8 @@
 
 namespace skaldo {
 
-/** The engine's result type number of a symbology, as the result parsers take it; kTypeNone when the engine has none. */
+/** The engine's result type number of a symbology, as the result parsers take it; kTypeNone when the engine has none.
+ */
 TQResultType typeFromSymbology(Symbology symbology);
 
 /** Whether an AIM symbology identifier, such as "]d2", announces GS1 data in a code of this symbology. */

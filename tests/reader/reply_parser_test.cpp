@@ -3,7 +3,6 @@
 #include "platform/bytes.h"
 #include "support/platform/captured_log.h"
 #include "support/platform/run_queues.h"
-#include "support/platform/run_queues.h"
 #include "support/reader/direct_connector.h"
 #include "support/reader/frames.h"
 #include "support/reader/recorders.h"
