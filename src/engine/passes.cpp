@@ -22,15 +22,10 @@ void scanFor(TQCodeMask decoder, TQDECCtx& ctx)
 {
     switch (decoder) {
     case kCodeMaskQR: QR_scanGrayscale(ctx); break;
-
     case kCodeMaskDataMatrix: DM_scanGrayscale(ctx); break;
-
     case kCodeMaskAztec: AZTEC_scanGrayscale(ctx); break;
-
     case kCodeMaskDotCode: DOTCODE_scanGrayscale(ctx); break;
-
     case kCodeMaskMaxiCode: MAXICODE_scanGrayscale(ctx); break;
-
     default: ONED_scanGrayscale(ctx); break;
     }
 }
