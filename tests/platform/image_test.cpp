@@ -15,16 +15,42 @@ namespace {
 
 std::atomic<std::size_t> largestAllocation = 0;
 
-} // namespace
-
-// Replaced for the whole test program, to show what decoding a file costs.
-void* operator new(std::size_t size)
+void* allocate(std::size_t size) noexcept
 {
     for (auto largest = largestAllocation.load(); size > largest;)
         largestAllocation.compare_exchange_weak(largest, size);
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void* allocateOrThrow(std::size_t size)
+{
+    if (void* memory = allocate(size))
         return memory;
     throw std::bad_alloc();
+}
+
+} // namespace
+
+// Replaced for the whole test program, every form that the sanitizers would otherwise take over, to show what decoding
+// a file costs.
+void* operator new(std::size_t size)
+{
+    return allocateOrThrow(size);
+}
+
+void* operator new[](std::size_t size)
+{
+    return allocateOrThrow(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return allocate(size);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return allocate(size);
 }
 
 void operator delete(void* memory) noexcept
@@ -32,7 +58,27 @@ void operator delete(void* memory) noexcept
     std::free(memory);
 }
 
+void operator delete[](void* memory) noexcept
+{
+    std::free(memory);
+}
+
 void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete[](void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete[](void* memory, const std::nothrow_t&) noexcept
 {
     std::free(memory);
 }
