@@ -177,6 +177,13 @@ TEST(Packet, IsReadToItsEndWhateverLengthItDeclares)
     EXPECT_EQ(packet.createPacketBuffer(), datagram("04 40 0B 05 0A  64 02 AB CD  21 01 01  21 01 02"));
 }
 
+TEST(Packet, FlashNamesOnlyItsReader)
+{
+    QNMQuilNamerPacket flash = QNMFlashPacket(kMac);
+    flash.setFlags(kQNMFullBroadcastFlag);
+    EXPECT_EQ(flash.createPacketBuffer(), datagram("04 40 07 00 08 21 06 00 1A 2B 3C 4D 5E"));
+}
+
 TEST(Packet, ForeignAndBrokenDatagramsGiveNone)
 {
     EXPECT_FALSE(QNMQuilNamerPacket::readFromData({}));

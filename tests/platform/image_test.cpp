@@ -6,7 +6,82 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <random>
+
+namespace {
+
+std::atomic<std::size_t> largestAllocation = 0;
+
+void* allocate(std::size_t size) noexcept
+{
+    for (auto largest = largestAllocation.load(); size > largest;)
+        largestAllocation.compare_exchange_weak(largest, size);
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void* allocateOrThrow(std::size_t size)
+{
+    if (void* memory = allocate(size))
+        return memory;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+// Replaced for the whole test program, every form that the sanitizers would otherwise take over, to show what decoding
+// a file costs.
+void* operator new(std::size_t size)
+{
+    return allocateOrThrow(size);
+}
+
+void* operator new[](std::size_t size)
+{
+    return allocateOrThrow(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return allocate(size);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return allocate(size);
+}
+
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete[](void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete[](void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete[](void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
 
 namespace skaldo::test {
 namespace {
@@ -119,14 +194,30 @@ TEST(ImageFiles, TruncatedFilesGiveNoImageAndDamagedOnesDoNoHarm)
     }
 }
 
-TEST(ImageFiles, SmallFilesThatClaimHugeSizesGiveNoImage)
+TEST(ImageFiles, SmallFilesThatClaimHugeSizesGiveNoImageAndTakeLittleMemory)
 {
+    // A JPEG of 16 x 16 pixels whose frame header claims 8000 x 8000.
+    auto jpeg = encodeJpeg(noise(16), 50);
+    const auto frame = std::ranges::search(jpeg, Bytes{0xFF, 0xC0}).begin();
+    ASSERT_NE(frame, jpeg.end());
+    std::ranges::copy(Bytes{0x1F, 0x40, 0x1F, 0x40}, frame + 5);
+
     // 8000 x 8000
-    EXPECT_TRUE(
-        decodeFromBase64("iVBORw0KGgoAAAANSUhEUgAAH0AAAB9ACAIAAACJkzqjAAAAC0lEQVR4nGNggAEAAAoAAX+AdF4AAAAASUVORK5CYII=")
-            .empty());
-    EXPECT_TRUE(decodeImage(bmpFile(8000, 8000, 24, 0, {}, Bytes(100))).empty());
-    EXPECT_TRUE(decodeImage(bmpFile(INT32_MAX, INT32_MIN, 32, 0, {}, Bytes(100))).empty());
+    const auto png =
+        decodeBase64("iVBORw0KGgoAAAANSUhEUgAAH0AAAB9ACAIAAACJkzqjAAAAC0lEQVR4nGNggAEAAAoAAX+AdF4AAAAASUVORK5CYII=")
+            .value();
+
+    const Bytes files[] = {
+        Bytes(png.begin(), png.end()),
+        jpeg,
+        bmpFile(8000, 8000, 24, 0, {}, Bytes(100)),
+        bmpFile(INT32_MAX, INT32_MIN, 32, 0, {}, Bytes(100)),
+    };
+    for (const auto& file : files) {
+        largestAllocation = 0;
+        EXPECT_TRUE(decodeImage(file).empty());
+        EXPECT_LT(largestAllocation, 1'000'000U);
+    }
 }
 
 TEST(ImageTransform, TurnsClockwiseAndCropsToWhatIsThere)

@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdlib>
 
 namespace skaldo::test {
 namespace {
@@ -106,6 +107,29 @@ TEST_F(UserDefaultsTest, AWriteThatRunsOutOfSpaceLeavesTheOldValues)
     EXPECT_FALSE(written);
     EXPECT_EQ(defaults.string("key"), "old");
     EXPECT_THAT(log.text(), HasSubstr("cannot be written"));
+}
+
+TEST_F(UserDefaultsTest, AWriterKilledInMidWriteLeavesTheOldValues)
+{
+    defaults.set("key", "old");
+
+    // The child shares the parent's folders. The limit on a file's size kills it once it has written part of the file.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 100;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, SIG_DFL);
+            defaults.set("key", std::string(1000, 'x'));
+            std::_Exit(0);
+        },
+        testing::KilledBySignal(SIGXFSZ), "");
+
+    EXPECT_EQ(defaults.string("key"), "old");
+    EXPECT_TRUE(defaults.set("key", "new"));
+    EXPECT_EQ(defaults.string("key"), "new");
 }
 
 TEST_F(UserDefaultsTest, ConcurrentWritersLoseNothing)
