@@ -183,8 +183,43 @@ void expectSoundOutputs(std::uint32_t mask, std::string_view data)
     }
 }
 
+/** Messages that take other paths through their parsers than the samples do. */
+const std::pair<std::uint32_t, std::string_view> kOtherMessages[] = {
+    {kParserMaskGS1, "]d2011234567890123117251231310300123410LOT7\x1d"
+                     "21SN99\x1d"
+                     "7031276AB\x1d"
+                     "91\xe9\""},
+    {kParserMaskIUID, "[)>\x1e"
+                      "05\x1d"
+                      "0112345678901231\x1d"
+                      "2199\x1d"
+                      "240X\x1e\x04"},
+    {kParserMaskIUID, "[)>\x1e"
+                      "06\x1d"
+                      "22S1F00AB12\x1d"
+                      "7LAB2345\x1d"
+                      "1T7\x1e\x04x"},
+    {kParserMaskIUID, "[)>\x1e"
+                      "DD\x1dMFR 1A2B3\x1dLOT 12\x1dSEQ 456\x1dXYZ \"\x1e\x04"},
+    {kParserMaskISBT, "=>020060=*921365&*0210401830=#0119800315&#010512345=]202003=(1001202003151200"},
+    {kParserMaskISBT, "=)1BA1234567&)0000012345=;A99990000000000012345='A9999000123=-BA00001234=$A999912000010102"
+                      "=,A00000&+A9999000001=/A9999000001T0000&,31234ABCDEFGHIJ12345"},
+    {kParserMaskISBT, "=\\485000000000000000&\\480000000000000001&{240207088450000000&\"800300000000000009"
+                      "&%0010040010401&(N0008=}020060&}0210401830&,1ABCDEFGHI123456789&,2ABCDEFGHI123456789"},
+    {kParserMaskAAMVA, "@\n\x1c\rANSI 6360000101DL00290060DLDAASMITH,JOHN\nDBB01-02-1985\nxDBA20300102\nDAU5-09\n"
+                       "DBCM\nDARC\r"},
+    {kParserMaskAAMVA, "@\n\x1e\rAAMVA6360000102IR00390020TD00590020IRRBCACME\nVBC2\rTDTACVA\nTAA123\nVAOXX\r"},
+    {kParserMaskHIBC, "+A123ABC1/$$8053251231LOT7/$+SER1/25365L/S9X"},
+    {kParserMaskHIBC, "+$$+900012625365071SERXY"},
+};
+
 TEST(ParserDispatch, GivesSoundOutputsForCutAndDamagedData)
 {
+    for (const auto& [mask, message] : kOtherMessages) {
+        for (std::size_t length = 0; length <= message.size(); ++length)
+            expectSoundOutputs(mask, message.substr(0, length));
+    }
+
     constexpr auto kTroublemakers = "\0\x04\n\r\x1d\x1e\"\\ $/+=&()*09AZ\x80\xc3\xff"sv;
     std::mt19937 random(1);
     for (const Sample& sample : kSamples) {

@@ -247,12 +247,14 @@ TEST(AamvaParser, AdaptsValuesToOneForm)
          {"DOB|19850102|01021985", "EXPIRES|01-02-2025|01022025", "ISSUED|1985-01-02|"}},
         {card({"DLDBA01022030\rZVZVA01"}), {"EXPIRES|01022030|01022030"}},
         {card({"DLDAU175 cm"}), {"HEIGHT|175 cm|069"}},
+        {card({"DLDAU025 cm"}), {"HEIGHT|025 cm|010"}},
         {card({"DLDAU020 CM"}), {"HEIGHT|020 CM|"}},
         {card({"DLDCSFIRST", "DLDCSSECOND\nDBCM"}), {"NAME|FIRST", "GENDER|1"}},
         {card({"DLDAU509\nDAASMITH,JOHN,Q\nDABOTHER"}, kYear2000), {"NAME|SMITH,JOHN,Q", "HEIGHT|509|069"}},
         {card({"DLDAU5-09\nDAR1\nDABSMITH\nDAFDR\nDAI \nDANANYTOWN"}, kYear2000),
          {"NAME|DR SMITH", "HEIGHT|5-09|069", "ADDRESS|ANYTOWN"}},
         {card({"DLDAU5'9\nDAR1"}, kYear2000), {"HEIGHT|5'9|069"}},
+        {card({"DLDAU313\nDAR1"}, kYear2000), {"HEIGHT|313|"}},
         {card({"DLDAV175\nDAR1"}, kYear2000), {"HEIGHT|175|"}},
     };
     for (const auto& [data, expected] : cases)

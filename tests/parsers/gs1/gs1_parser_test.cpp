@@ -35,7 +35,7 @@ TEST(Gs1Parser, SplitsElementStrings)
 TEST(Gs1Parser, RejectsUnknownIdentifiers)
 {
     const std::pair<std::string_view, int> cases[] = {
-        {"512", -1}, {"ABC", -1}, {"10A\0B"sv, -1}, {"14251231", -2}, {"394X1", -2}, {"17251231800", -2},
+        {"512", -1}, {"6123", -1}, {"ABC", -1}, {"10A\0B"sv, -1}, {"14251231", -2}, {"394X1", -2}, {"17251231800", -2},
     };
     for (const auto& [data, code] : cases) {
         const auto output = GS1_getFormattedText(data);
@@ -50,6 +50,8 @@ TEST(Gs1Parser, WritesJson)
               R"j({"Parser":"GS1","Status":"Success","Fields":[{"ID":"01",)j"
               R"j("Description":"Global Trade Item Number (GTIN)","Value":"12345678901231","Type":"String"}],)j"
               R"j("Error":{"Error Message":"Success","Error Code":0}})j");
+    EXPECT_EQ(compactJson(GS1_getJSON("")),
+              R"({"Parser":"GS1","Status":"Success","Fields":[],"Error":{"Error Message":"Success","Error Code":0}})");
     EXPECT_EQ(
         compactJson(GS1_getJSON("14")),
         R"({"Parser":"GS1","Status":"Failed","Error":{"ErrorMessage":"Invalid GS1 code was found.","ErrorCode":-2}})");

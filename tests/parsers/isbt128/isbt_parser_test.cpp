@@ -45,6 +45,12 @@ TEST(IsbtParser, WritesTextAndJson)
                 ElementsAre("NOTE|(DIN) A999912345678", "FIN| A9999", "YEAR| 12", "SEQ NUM| 345678",
                             "NOTE|Flag not used; null value\n", "NOTE|Data Structure 025",
                             "Patient Identification Number| 0104*)x(", "NOTE|Wrist band ", "NOTE|Patient ID # *)x("));
+
+    std::string dimensions = "07";
+    for (int i = 0; i < 7; ++i)
+        dimensions += "01000100450000";
+    EXPECT_THAT(rowsOf(ISBT_getJSON("&$" + dimensions), "Fields", {"Value"}),
+                testing::Contains("(Dimensions) " + dimensions));
 }
 
 TEST(IsbtParser, ChecksCodingLengthAndOrder)
@@ -56,6 +62,7 @@ TEST(IsbtParser, ChecksCodingLengthAndOrder)
         {"&#01x\n1234", -2},
         {"&$010100010045000X", -2},
         {"&%00X", -2},
+        {"&$X12", -2},
         {"=%5100X", -3},
         {"=A9999123456", -4},
         {"=>0200=%5100", -4},
@@ -77,11 +84,19 @@ TEST(IsbtParser, ChecksCodingLengthAndOrder)
     EXPECT_EQ(ISBT_getJSON("=+02999").result, -5);
 }
 
-TEST(IsbtParser, PrintsEveryOccurrenceOfAStructure)
+TEST(IsbtParser, PrintsStructuresInTheOrderOfTheData)
 {
-    expectLines({{"=>020040=>021031",
-                  {"(Expiration Date) 020040", "9 FEB 2020", "Data Structure 004", "(Expiration Date) 021031",
-                   "31 JAN 2021"}}});
+    expectLines({
+        {"=>020040=>021031",
+         {"(Expiration Date) 020040", "9 FEB 2020", "Data Structure 004", "(Expiration Date) 021031", "31 JAN 2021"}},
+        {"=]202003=>020040",
+         {"(Expiration Month and Year) 202003", "Expires MAR 2020", "Data Structure 004", "(Expiration Date) 020040",
+          "9 FEB 2020"}},
+    });
+    // The donation number comes first in the table, so a second pass finds it.
+    EXPECT_THAT(linesOf("=%5100" + kDonation),
+                ElementsAre("(Blood Groups) 5100", testing::_, testing::_, "Data Structure 001", "(DIN) A999912345678",
+                            "*(FIN) A9999", "*(YEAR) 12", "*(SEQ NUM) 345678", "Flag not used; null value\n"));
 }
 
 TEST(IsbtParser, ExplainsIdentificationNumbers)
@@ -89,10 +104,14 @@ TEST(IsbtParser, ExplainsIdentificationNumbers)
     EXPECT_EQ(linesOf("=A99991234567807").back(), "Test tube label" + std::string(49, ' ') + "\n");
     EXPECT_EQ(linesOf("=A99991234567825").back(), "* Reserved for assignment and use by each local facility\n");
     EXPECT_EQ(linesOf("=A99991234567860").back(), "Value is assigned as 60 plus the modulo 37-2 checksum\n");
+    EXPECT_EQ(linesOf("=A99991234567897").back(), "Reserved for future assignment\n");
     expectLines({
         {"=)1BA0012345",
          {"(Container Manufacturer and Catalog Number) 1BA0012345", "(code) (1BA0012345)", "Whole Blood Collection Set",
           "Manufacturer's catalog number (0012345)"}},
+        {"=)q1BA012345",
+         {"(Container Manufacturer and Catalog Number) q1BA012345", "(code) (q1BA012345)",
+          "Manufacturer's catalog number (A012345)"}},
         {"&)0000000000", {"(Container Lot Number) 0000000000", "Container Lot Number = "}},
         {"=;A99990000000000012345",
          {"(Donor Identification Number) A99990000000000012345", "*(FIN) A9999", "*(ID) 12345"}},
@@ -115,12 +134,20 @@ TEST(IsbtParser, ExplainsProducts)
         {"=<E0001V00",
          {"(Product Code) E0001V00", "WHOLE BLOOD|ACD-A/450mL/refg",
           "Volunteer homologous (allogeneic) donor (default) ", "Undivided Product"}},
+        {"=<E0001VA0",
+         {"(Product Code) E0001VA0", "WHOLE BLOOD|ACD-A/450mL/refg",
+          "Volunteer homologous (allogeneic) donor (default) ", "(Division Code) A0"}},
+        {"=<E9999V00",
+         {"(Product Code) E9999V00", "Volunteer homologous (allogeneic) donor (default) ", "Undivided Product"}},
         {"=<E9999ZA0", {"(Product Code) E9999ZA0", "(Division Code) A0"}},
         {"=<T0000000", {"(Product Code) T0000000", "TISSUE", "(Division or Pack Code) 000"}},
         {"=<A0001V00", {"(Product Code) A0001V00"}},
         {"&$020200010045000009000800123100",
          {"Dimension is greater than the expressed value ", "mL ", "Integer value ", "g ",
           "Decimal point between fourth and fifth numbers ", "(Dimensions) 020200010045000009000800123100"}},
+        {"&$0101000100450000",
+         {"Dimension is equal to the expressed value within a tolerance defined by the facility ", "mL ",
+          "Integer value ", "(Dimensions) 0101000100450000"}},
     });
 }
 
@@ -134,6 +161,14 @@ TEST(IsbtParser, ExplainsBloodGroups)
          {"(Blood Groups) A2J0", "A  \nDirected (Dedicated/Designated) Collection Use Only \n",
           "K (positive ),C (negative ),c (positive ),E (negative ),e (positive ) \n"}},
         {"=%MaU0", {"(Blood Groups) MaU0", "Autologous collection \n", "(U) K (Mia/Mur negative )\n"}},
+        {"=%MaS0",
+         {"(Blood Groups) MaS0", "Autologous collection \n",
+          "K (negative ),C (not tested ),c (not tested ),E (not tested ),e (not tested ) \n"}},
+        {"=%95U0",
+         {"(Blood Groups) 95U0", "O RhD negative  \nDefault: Intended Use Not Specified \n",
+          "(U) K (Mia/Mur negative )\n"}},
+        {"=%ZZ00",
+         {"(Blood Groups) ZZ00", "K (not tested ),C (not tested ),c (not tested ),E (not tested ),e (not tested ) \n"}},
     });
 }
 
@@ -142,12 +177,17 @@ TEST(IsbtParser, ExplainsDatesAndLeavesOutImpossibleOnes)
     expectLines({
         {"=>020060", {"(Expiration Date) 020060", "29 FEB 2020"}},
         {"=*021060", {"(Collection Date) 021060", "1 MAR 2021"}},
+        {"=>021365", {"(Expiration Date) 021365", "31 DEC 2021"}},
+        {"=>020366", {"(Expiration Date) 020366", "31 DEC 2020"}},
         {"=}996366", {"(Production Date) 996366", "31 DEC 1996"}},
         {"=>021366", {"(Expiration Date) 021366"}},
+        {"=>021000", {"(Expiration Date) 021000"}},
         {"&*0210001830", {"(Collection Date and Time) 0210001830"}},
         {"&>0210401830", {"(Expiration Date and Time) 0210401830", "9 FEB 2021 18:30"}},
         {"=#0119800305", {"(Patient Date of Birth) 0119800305", "Wrist band ", "05 MAR 1980"}},
         {"=#8519810229", {"(Patient Date of Birth) 8519810229", "For local or national use"}},
+        {"=#4519800315", {"(Patient Date of Birth) 4519800315", "Reserved", "15 MAR 1980"}},
+        {"&#0105ABCDE", {"(Patient Identification Number) 0105ABCDE", "Wrist band ", "Patient ID # ABCDE"}},
         {"=]202003", {"(Expiration Month and Year) 202003", "Expires MAR 2020"}},
         {"=]202000", {"(Expiration Month and Year) 202000"}},
         {"=(1001202003151200",
@@ -164,11 +204,23 @@ TEST(IsbtParser, ExplainsTestResults)
         {"&(N0091", {"(Special Testing) N0091"}},
         {"&(N0099", {"(Special Testing) N0099", "(ERROR) - NCODE NOT FOUND!!! \n"}},
         {"=\\059600000000000100", {"(Special Testing) 059600000000000100", "Rh C+c-E+e- ", "K- k+ ", "M+ ", "CMV- "}},
+        {"=\\000000000000000000", {"(Special Testing) 000000000000000000", "Rh C+c-E+e- "}},
+        {"=\\084500000000000000",
+         {"(Special Testing) 084500000000000000", "Rh C+c-E+e- ", "K+ k+ ", "Cw- Mia†- ", "M- N+ "}},
+        {"=\\090000000000000000", {"(Special Testing) 090000000000000000", "Rh C+c-E+e- "}},
+        {"&\\000000000000000001", {"(Special Testing) 000000000000000001", "C+c-E+e- ", "Value (01) Antigen (Ena )  "}},
         {"&\\900000000008000001",
          {"(Special Testing) 900000000008000001", "ni ", "Cx+ Cob+ ", "Value (01) Antigen (Ena )  "}},
         {"&{240207777000000300",
          {"(Special Testing) 240207777000000300", "HLA-A A2 A203 A210, A24 A2403", "HLA-B B7 B703, B77",
           "HPA-1a  pos HPA-1b  neg ", "IgA  neg "}},
+        {"&{010100999999999900",
+         {"(Special Testing) 010100999999999900", "HLA-A A1, A1", "HLA-B (first BB pair) could not be decoded!!!",
+          "HLA-B (second BB pair) could not be decoded!!!"}},
+        {"&{000000009999999900",
+         {"(Special Testing) 000000009999999900", "HLA-A (first AA pair) could not be decoded!!!",
+          "HLA-A (second AA pair) could not be decoded!!!", "HLA-B (first BB pair) could not be decoded!!!",
+          "HLA-B (second BB pair) could not be decoded!!!"}},
         {"&{017700999999999900",
          {"(Special Testing) 017700999999999900", "HLA-A (second AA pair) could not be decoded!!!", "HLA-A A1",
           "HLA-B (first BB pair) could not be decoded!!!", "HLA-B (second BB pair) could not be decoded!!!"}},

@@ -100,6 +100,7 @@ TEST(IuidParser, NamesTheFirstBrokenRule)
         {"06|17VB123C", -3.1, "Invalid CAGE (B123C) - Ending Character Incorrect (2nd Rule)."},
         {"06|17V1234X", -3.1, "Invalid CAGE (1234X) - Ending Character Incorrect (3rd Rule)."},
         {"06|12V123456789|17V1A2B3|1P2|S1", -19, "Found two enterprise identifiers: 17V and 12V."},
+        {"06|12V12345678", -3.2, "Invalid DUNS - Too Short."},
         {"06|12V12345678901", -3.2, "Invalid DUNS - Wrong Length."},
         {"06|7L1A2345", -3.3, "Invalid DoDAAC (1A2345) - Second Character Not Numeric."},
         {"12|EUC 061414A", -3.4, "Invalid GS1 US Company Prefix - Non-Numeric Characters."},
@@ -127,6 +128,12 @@ TEST(IuidParser, WritesElementsAndWarnings)
     EXPECT_THAT(rowsOf(output, "Fields", {"ID", "Description", "Value"}),
                 ElementsAre("UNKNOWN|UNKNOWN|y", "UID|Complete UII|D123", "PNR|UNKNOWN|7"));
     EXPECT_THAT(rowsOf(output, "warnings", {"warningCode"}), ElementsAre("95", "94", "91", "94", "92"));
+
+    EXPECT_THAT(rowsOf(IUID_getJSON(message("12|SPL 1A2B3|UCN 456")), "Fields", {"Description"}),
+                ElementsAre("Commercial and Government Entity/NATO Commercial and Government Entity",
+                            "Serial Number within Enterprise Identifier"));
+    EXPECT_THAT(rowsOf(IUID_getJSON(message("06|17V1A2B3|1PPN7|S99|30P1")), "Fields", {"ID", "Description"}),
+                testing::Contains("30P|UNKNOWN"));
 }
 
 TEST(IuidParser, ReportsAFractionalCodeWholeOnlyInTheJsonResult)

@@ -61,6 +61,9 @@ TEST(ScmParser, WritesItsOwnJsonLayout)
     const std::string filler(60, 'X');
 
     EXPECT_EQ(SCM_getJSON(withSeparators("[)>^01|96" + filler)).text, opening + tooLong);
+    EXPECT_EQ(SCM_getJSON(withSeparators("[)>^01|96" + filler.substr(0, 40))).text,
+              opening + ",\n\t\"Warning\":\t{\"Warning Message\":\t\"SCM data message length is out of bounds.\",\n"
+                        "\t\t\t\"Warning Code\":\t1}\n}");
     EXPECT_EQ(SCM_getJSON(withSeparators("[)>^01|96\"\xe9\t|840|" + filler)).text,
               opening + ",\n\t\"Fields\":\t[{\"ID\":\t\"Ship-To Postal Code\",\n\t\t\t\"Value\":\t\"\\\"é\\t\"},\n" +
                   "\t\t\t{\"ID\":\t\"Ship-To Country Code\",\n\t\t\t\"Value\":\t\"840\"}]" + tooLong);
