@@ -8,6 +8,7 @@
 #include <skaldo/camera_reader_notifications.h>
 #include <skaldo/notification_center.h>
 
+#include <cmath>
 #include <iostream>
 #include <sstream>
 
@@ -115,6 +116,21 @@ TEST_P(AnyFirmware, ConnectingLearnsTheAccessory)
                 "GET LIGHT.AIMER-CONFIG 0", "GET LIGHT.INTERNAL-ENABLE", "GET DECODER.MAX-SCAN-TIMEOUT"}),
         ElementsAre("KR-7", "56", std::to_string(GetParam()), SimulatedAimer::kSerialNumber, "60 5 56", "ON", "30"));
     EXPECT_THAT(accessory.takeCommands(), IsEmpty());
+}
+
+TEST_P(AnyFirmware, AnIntensityGoesOutAsItsPulsesAndReadsBackAsItsStep)
+{
+    connectAimer();
+    camera.torchSwitches.clear();
+    EXPECT_THAT(askAll({"SET LIGHT.AIMER-INTENSITY 50", "GET LIGHT.AIMER-INTENSITY"}), ElementsAre("OK", "48"));
+
+    std::vector<long> pulses;
+    for (std::size_t k = 1; k < camera.torchSwitches.size(); ++k)
+        pulses.push_back(std::lround((camera.torchSwitches[k].time - camera.torchSwitches[k - 1].time) / 1ms));
+    // The wake-up pulse, then the code 10000, the step 0111 and its check 1001: 12 ms of light for a 0, 24 for a 1.
+    EXPECT_THAT(pulses, testing::ElementsAreArray({73, 12, 24, 6, 12, 6, 12, 6, 12, 6, 12, 6, 12, 6,
+                                                   24, 6,  24, 6, 24, 6, 24, 6, 12, 6, 12, 6, 24}));
+    EXPECT_THAT(accessory.takeCommands(), ElementsAre("intensity 48"));
 }
 
 TEST_P(AnyFirmware, CommandsSentTogetherAreCarriedOutAndAnsweredInOrder)
@@ -327,11 +343,21 @@ TEST_F(AimerReader, UploadsWaitTheirTurnAndOnlyAReplyReleasesTheNextCommand)
     EXPECT_THAT(askAll({"SET LIGHT.AIMER-MODULATION 2"}), Texts(5, "OK"));
     EXPECT_THAT(takeTexts(), ElementsAre("uploaded"));
 
-    std::optional<std::vector<std::uint8_t>> script;
-    reader->skaldoSystem().sendCommand("GET FORMAT.SCRIPT", {}, 1s, true,
-                                       [&](const QSKResponse& reply) { script = reply.binaryPayload; });
-    settle();
-    EXPECT_EQ(asChars(script.value()), "a || b");
+    const auto getScript = [&] {
+        std::optional<std::vector<std::uint8_t>> script;
+        reader->skaldoSystem().sendCommand("GET FORMAT.SCRIPT", {}, 1s, true,
+                                           [&](const QSKResponse& reply) { script = reply.binaryPayload; });
+        settle();
+        return std::string(asChars(script.value()));
+    };
+    EXPECT_EQ(getScript(), "a || b");
+
+    // Bytes that came before their command are taken only by the length that it announces.
+    send("GET DEVICE.TYPE", asBytes("early"));
+    EXPECT_THAT(askAll({"SET FORMAT.SCRIPT 9"}), ElementsAre("KR-7", "OK"));
+    EXPECT_EQ(getScript(), "a || b");
+    EXPECT_THAT(askAll({"SET FORMAT.SCRIPT 5"}), ElementsAre("OK"));
+    EXPECT_EQ(getScript(), "early");
 }
 
 TEST_F(AimerReader, AContinuousScanKeepsTheAimerOnWithoutDisturbingCommands)
@@ -356,6 +382,17 @@ TEST_F(AimerReader, AContinuousScanKeepsTheAimerOnWithoutDisturbingCommands)
     EXPECT_THAT(askAll({"GET LIGHT.AIMER-CONFIG 1"}), ElementsAre("60 5 56"));
     EXPECT_THAT(accessory.takeCommands(), ElementsAre("config?", "on, lit"));
     EXPECT_THAT(takeTexts(), testing::Each("again"));
+}
+
+TEST_F(AimerReader, AnAimerWithoutATimeOutIsSwitchedOnOnceInAContinuousScan)
+{
+    accessory.config.timeout = 0;
+    connectAimer();
+    camera.show(qr("again"));
+    askAll({"SET TRIGGER.TYPE 5", "TRIGGER ON"});
+    clock.advance(3s);
+    EXPECT_THAT(accessory.takeCommands(), ElementsAre("on, lit"));
+    EXPECT_THAT(takeTexts(), testing::Contains("again"));
 }
 
 TEST_F(AimerReader, TheTorchButtonSwitchesTheIlluminationAndAStopWaitsForIt)
