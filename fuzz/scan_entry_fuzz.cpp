@@ -4,6 +4,7 @@
 #include <skaldo/engine.h>
 #include <skaldo/engine_results.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -28,15 +29,24 @@ void configure(FuzzInput& input)
     TQB_setResultType(input.number(kResultFormBytes, kResultFormRecords));
     TQB_setDuplicatesTimeout(0);
 
-    const auto percent = [&] { return static_cast<float>(input.number(0, 100)); };
+    // Left, top, width and height, taken in this order: the order in which arguments are evaluated is not.
+    const auto rect = [&] {
+        std::array<float, 4> percent{};
+        for (float& value : percent)
+            value = static_cast<float>(input.number(0, 100));
+        return percent;
+    };
     TQB_setScanningRect(kCodeMaskAll, 0, 0, 0, 0);
     if (input.flag()) {
         const auto rectFamilies = static_cast<TQCodeMask>(input.number(0, 0xFFFF));
-        TQB_setScanningRect(rectFamilies, percent(), percent(), percent(), percent());
+        const auto [left, top, width, height] = rect();
+        TQB_setScanningRect(rectFamilies, left, top, width, height);
     }
     TQB_setTargetRect(0, 0, 0, 0);
-    if (input.flag())
-        TQB_setTargetRect(percent(), percent(), percent(), percent());
+    if (input.flag()) {
+        const auto [left, top, width, height] = rect();
+        TQB_setTargetRect(left, top, width, height);
+    }
 }
 
 void requireResultIntact(int answer, const std::uint8_t* out)
