@@ -10,6 +10,8 @@
 #include "engine/working_image.h"
 #include "support/engine/render.h"
 
+#include <skaldo/engine.h>
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -57,6 +59,14 @@ GrayImage plainPass(const GrayView& image)
     return result;
 }
 
+/** What every frame costs before any family looks at it: the copy, the equalisation and the context. */
+int scanWithNothingActive(const GrayView& image)
+{
+    TQB_setActiveCodes(kCodeMaskNone);
+    std::uint8_t* out = nullptr;
+    return TQB_scanGrayscaleImage(image.data(), image.width(), image.height(), &out);
+}
+
 GrayImage unsharpMasked(const GrayView& image)
 {
     GrayImage result(image.width(), image.height());
@@ -67,6 +77,7 @@ GrayImage unsharpMasked(const GrayView& image)
 BENCHMARK_CAPTURE(onFrame, copy, [](GrayView image) { return GrayImage(image); });
 BENCHMARK_CAPTURE(onFrame, plainPass, plainPass);
 BENCHMARK_CAPTURE(onFrame, workingImage, [](GrayView image) { return makeWorkingImage(image, {}); });
+BENCHMARK_CAPTURE(onFrame, scanWithNothingActive, scanWithNothingActive);
 BENCHMARK_CAPTURE(onFrame, whiteBalance, whiteBalanced);
 BENCHMARK_CAPTURE(onFrame, sharpenEdges, [](GrayView image) { return sharpenEdges(image, 0, 2); });
 BENCHMARK_CAPTURE(onFrame, unsharpMask2, [](GrayView image) { return unsharpMask2(image, 500); });
