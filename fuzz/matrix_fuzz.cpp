@@ -51,7 +51,11 @@ void qrCodewords(FuzzInput& input)
     const qr::Version version{input.number(1, qr::kVersionM4)};
     const auto level = static_cast<qr::ErrorCorrectionLevel>(input.number(0, 3));
     if (input.flag()) {
-        const auto values = input.restAsNumbers(0, UINT8_MAX);
+        // As a symbol's grid gives them: as many as its size holds, and only for the levels that it has.
+        if (qr::Version_getECBlocksForLevel(version, level).blockCount == 0)
+            return;
+        auto values = input.restAsNumbers(0, UINT8_MAX);
+        values.resize(version.totalCodewords());
         if (const auto corrected = qr::correctCodewords(values, version, level))
             qr::decodeBitStream(*corrected, version);
         return;
