@@ -29,6 +29,13 @@ TEST(DotCodeMessage, FollowsTheCodeSets)
         {"a cut date", {100, 26, 12}, "172612"},
         {"upper shifts", {110, 65, 111, 65, 12}, "\x81\xe1"s + "12"},
         {"an ECI in binary", {112, 15, 73, 81, 41, 109, 33}, "\xe9"s + "A"},
+        {"more than 400 bytes", Values(250, 7),
+         [] {
+             std::string digits;
+             for (int i = 0; i < 250; ++i)
+                 digits += "07";
+             return digits;
+         }()},
     };
     for (const auto& [name, codewords, bytes] : cases)
         EXPECT_EQ(DC_decode(codewords).value_or(Message{}).bytes, bytes) << name;

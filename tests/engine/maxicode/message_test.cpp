@@ -50,6 +50,7 @@ TEST(MaxiCodeMessage, PutsTheCarrierFieldsInPlace)
         {3, "B1050 056999", "BOX", "B1050 \035056\035999\035BOX"},
         {2, "152382802840001", "[)>\03601\03596BOX", "[)>\03601\03596152382802\035840\035001\035BOX"},
         {2, "1234056001", "[)>\03601", "1234\035056\035001\035[)>\03601"},
+        {2, "999999999840001", std::string(126, '7'), "999999999\035840\035001\035" + std::string(126, '7')},
     };
     for (const auto& c : cases) {
         const auto setPrimary = [&](zint_symbol& symbol) { c.primary.copy(symbol.primary, c.primary.size()); };
