@@ -51,8 +51,8 @@ inline GrayImage paintBars(const LineWidths& line, int height)
 }
 
 /**
- * Offers the line, and then pieces of it that begin where the input chooses, to the family's decoder, and asks for its
- * saved read. The reads are checked to lie on the line.
+ * Offers the line, and then pieces of it that begin where the input chooses, to the family's decoder, asks for its
+ * saved read, and lets it search the picture. The reads along the line are checked to lie on it.
  */
 inline void offerLines(const LineHook& hook, const EngineSettings& settings, int level, FuzzInput& input, int lines)
 {
@@ -90,6 +90,7 @@ inline void offerLines(const LineHook& hook, const EngineSettings& settings, int
         offer(line.widths.empty() ? 0 : static_cast<std::size_t>(cut) % line.widths.size());
     if (const auto saved = decoder->savedRead())
         requireOnLine(*saved);
+    decoder->searchArea();
 }
 
 inline const LineHook& hookOf(TQCodeMask family)

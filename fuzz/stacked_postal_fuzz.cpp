@@ -1,6 +1,6 @@
 // What the stacked and postal families decode behind their sampling: the input chooses one, and then gives the
 // codewords of a PDF417 or MicroPDF417 symbol (read through the error correction and the data decoding), the widths
-// along a few lines across DataBar, or the classes of a postal symbol's bars.
+// along a few lines for DataBar, PDF417 or the postal codes, or the classes of a postal symbol's bars.
 
 #include "fuzz_lines.h"
 
@@ -34,15 +34,15 @@ void decodeCodewords(test::FuzzInput& input, bool micro)
     require(pdf417::PDF_decode(*data).size() <= 3 * data->size(), "no codeword gives more than three bytes");
 }
 
-void readDataBar(test::FuzzInput& input)
+void readLines(test::FuzzInput& input, TQCodeMask family)
 {
     EngineSettings settings;
-    settings.g_activeCodes = kCodeMaskDataBar;
-    setSubcodes(settings, kCodeMaskDataBar, static_cast<std::uint32_t>(input.number(0, 15)));
+    settings.g_activeCodes = family;
+    setSubcodes(settings, family, static_cast<std::uint32_t>(input.number(0, 31)));
     settings.g_enableMulti = input.flag();
     const int level = input.number(0, 4);
     const int lines = input.number(1, 4);
-    test::offerLines(test::hookOf(kCodeMaskDataBar), settings, level, input, lines);
+    test::offerLines(test::hookOf(family), settings, level, input, lines);
 }
 
 void decodeBars(test::FuzzInput& input)
@@ -60,11 +60,13 @@ void decodeBars(test::FuzzInput& input)
 int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     test::FuzzInput input(data, size);
-    switch (input.number(0, 3)) {
+    switch (input.number(0, 5)) {
     case 0: decodeCodewords(input, false); break;
     case 1: decodeCodewords(input, true); break;
-    case 2: readDataBar(input); break;
-    default: decodeBars(input); break;
+    case 2: readLines(input, kCodeMaskDataBar); break;
+    case 3: decodeBars(input); break;
+    case 4: readLines(input, kCodeMaskPDF417); break;
+    default: readLines(input, kCodeMaskPostal); break;
     }
     return 0;
 }
