@@ -52,13 +52,15 @@ inline GrayImage paintBars(const LineWidths& line, int height)
 
 /**
  * Offers the line, and then pieces of it that begin where the input chooses, to the family's decoder, asks for its
- * saved read, and lets it search the picture. The reads along the line are checked to lie on it.
+ * saved read, and lets it search the picture if the input says so (for some families that takes far longer). The
+ * reads along the line are checked to lie on it.
  */
 inline void offerLines(const LineHook& hook, const EngineSettings& settings, int level, FuzzInput& input, int lines)
 {
     constexpr int kHeight = 48;
     constexpr float kRow = kHeight / 2;
 
+    const bool searchesPicture = input.flag();
     std::vector<int> cuts;
     for (int i = 1; i < lines; ++i)
         cuts.push_back(input.number(0, UINT8_MAX));
@@ -90,7 +92,8 @@ inline void offerLines(const LineHook& hook, const EngineSettings& settings, int
         offer(line.widths.empty() ? 0 : static_cast<std::size_t>(cut) % line.widths.size());
     if (const auto saved = decoder->savedRead())
         requireOnLine(*saved);
-    decoder->searchArea();
+    if (searchesPicture)
+        decoder->searchArea();
 }
 
 inline const LineHook& hookOf(TQCodeMask family)
