@@ -4,12 +4,23 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <string>
 
 namespace skaldo {
 namespace {
+
+void scanEachIteration(benchmark::State& state, const GrayImage& frame)
+{
+    for ([[maybe_unused]] auto iteration : state) {
+        std::uint8_t* result = nullptr;
+        state.counters["read"] =
+            TQB_scanGrayscaleImage(frame.pixels().data(), frame.width(), frame.height(), &result) > 0;
+        std::free(result);
+    }
+}
 
 /** The arguments are the encoder's symbology and the number of letters. */
 void pdf417Scan(benchmark::State& state)
@@ -20,12 +31,7 @@ void pdf417Scan(benchmark::State& state)
     GrayImage frame(1280, 720, kWhite);
     test::paste(frame, symbol, {(frame.width() - symbol.width()) / 2, (frame.height() - symbol.height()) / 2});
     TQB_setActiveCodes(kCodeMaskPDF417);
-    for ([[maybe_unused]] auto iteration : state) {
-        std::uint8_t* result = nullptr;
-        state.counters["read"] =
-            TQB_scanGrayscaleImage(frame.pixels().data(), frame.width(), frame.height(), &result) > 0;
-        std::free(result);
-    }
+    scanEachIteration(state, frame);
 }
 
 BENCHMARK(pdf417Scan)
@@ -57,12 +63,7 @@ void pdf417Effort(benchmark::State& state)
     TQB_setActiveCodes(kCodeMaskPDF417);
     TQB_setLevel(static_cast<int>(state.range(0)));
     TQB_setDirection(kDirectionOmni);
-    for ([[maybe_unused]] auto iteration : state) {
-        std::uint8_t* result = nullptr;
-        state.counters["read"] =
-            TQB_scanGrayscaleImage(frame.pixels().data(), frame.width(), frame.height(), &result) > 0;
-        std::free(result);
-    }
+    scanEachIteration(state, frame);
     TQB_setLevel(2);
     TQB_setDirection(kDirectionHorizontal | kDirectionVertical);
 }
