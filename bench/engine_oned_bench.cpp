@@ -65,5 +65,25 @@ BENCHMARK_CAPTURE(linearScan, dataBarInCheckers, randomCheckers(), kCodeMaskData
 BENCHMARK_CAPTURE(linearScan, royalMail, frameWith(BARCODE_RM4SCC, "SN34RD1A"), kCodeMaskPostal)
     ->Unit(benchmark::kMillisecond);
 
+/** The argument is the effort level, with lines at every angle of the level. */
+void effortInCheckers(benchmark::State& state, TQCodeMask families)
+{
+    static const GrayImage frame = randomCheckers();
+    TQB_setLevel(static_cast<int>(state.range(0)));
+    TQB_setDirection(kDirectionOmni);
+    linearScan(state, frame, families);
+    TQB_setLevel(2);
+    TQB_setDirection(kDirectionHorizontal | kDirectionVertical);
+}
+
+BENCHMARK_CAPTURE(effortInCheckers, linear, kLinearFamilies)
+    ->ArgName("level")
+    ->DenseRange(1, 5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(effortInCheckers, dataBar, kCodeMaskDataBar)
+    ->ArgName("level")
+    ->DenseRange(1, 5)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace skaldo

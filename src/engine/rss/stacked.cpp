@@ -1,7 +1,10 @@
 #include "engine/rss/stacked.h"
 
 #include "engine/oned/outline.h"
+#include "engine/oned/widths.h"
 #include "engine/rss/module_profile.h"
+
+#include <algorithm>
 
 namespace skaldo::rss {
 namespace {
@@ -10,6 +13,13 @@ constexpr int kRowElements = 2 * kGuardElements + kPairElements;
 constexpr int kRowModules = 50;
 constexpr std::size_t kMaxHalfRows = 100;
 constexpr float kMaxAngleBetweenRows = 90; // degrees
+/**
+ * The rows of one symbol lie one above the other, so the lengths that lines read of them differ only by the lines'
+ * slant, and where two lines cross them they are less than 70 modules apart: less than one and a half times the 48
+ * modules that a line reads of a row. The margin allows for perspective.
+ */
+constexpr float kMaxRowLengthSpread = 2;
+constexpr float kMaxRowDistance = 2; // times the length of the shorter row
 
 constexpr FinderShape kFinderShape{{0.1f, 0.23f}, 0.6597222f};
 constexpr Limits kModuleOverGuard{0.66f, 1.5f};
@@ -64,6 +74,15 @@ std::optional<Pair> RSS14_STACK_calculateGeometry(const Elements& elements, int 
     return std::nullopt;
 }
 
+/** Halves of different symbols, or of none, pass the check of their characters once in 79 pairings. */
+bool lieTogether(const Segment& row, const Segment& other)
+{
+    const float length = distanceF(row.start, row.end);
+    const float otherLength = distanceF(other.start, other.end);
+    return length > 0 && otherLength > 0 && spread(length, otherLength) <= kMaxRowLengthSpread &&
+           distanceF(row.middle(), other.middle()) <= kMaxRowDistance * std::min(length, otherLength);
+}
+
 /** Both rows are given in reading order. */
 Quad outlineOf(const Segment& topRow, const Segment& bottomRow, const ScanArea& area)
 {
@@ -114,7 +133,7 @@ std::optional<ONEDLineResult> RSSSTACKCtx::addHalfRow(const HalfRow& row)
     halfRows_.push_back(row);
     for (const HalfRow& other : halfRows_) {
         if (other.opensWithSpace == row.opensWithSpace ||
-            std::abs(other.rowAngle - row.rowAngle) > kMaxAngleBetweenRows)
+            std::abs(other.rowAngle - row.rowAngle) > kMaxAngleBetweenRows || !lieTogether(row.extent, other.extent))
             continue;
         const bool isTop = row.inMargins != other.inMargins ? row.inMargins : row.opensWithSpace;
         if (auto read = isTop ? join(row, other) : join(other, row))

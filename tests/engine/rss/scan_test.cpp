@@ -119,6 +119,20 @@ TEST(DataBar, RefusesPartsOfDifferentSymbols)
     }
 }
 
+TEST(DataBar, DoesNotPairStackedRowsThatLieApart)
+{
+    const GrayImage symbol = render(BARCODE_DBAR_OMNSTK, "0033034721342", {.margin = 0});
+    const int half = symbol.height() / 2;
+    GrayImage page(1000, 700, kWhite);
+    paste(page, symbol.view().cropped({0, 0, symbol.width(), half}), {60, 60});
+    paste(page, symbol.view().cropped({0, half, symbol.width(), symbol.height() - half}), {700, 500});
+    EXPECT_THAT(scan(page, kCodeMaskDataBar), IsNotRead());
+
+    GrayImage together(1000, 700, kWhite);
+    paste(together, symbol, {60, 60});
+    EXPECT_THAT(scan(together, kCodeMaskDataBar), IsRead("0100330347213420", kTypeDataBarStacked));
+}
+
 TEST(DataBar, OutlinesTheSymbol)
 {
     for (const bool searchLocation : {false, true}) {
