@@ -21,6 +21,7 @@
 #include "support/platform/temporary_folders.h"
 
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <map>
 #include <set>
@@ -134,6 +135,8 @@ public:
         : encoding_(options.encoding),
           connector_(QSKCameraConnector::create(options.mode, kPreviewOptionDefaults, options.encoding, session_))
     {
+        // A frame after each step is enough; more would only take time.
+        phone_.camera->sendsFramesByItself = false;
         connect();
     }
 
@@ -143,9 +146,42 @@ public:
         clock_.advance(kMoment);
         connector_.reset();
         runUntilIdle();
+        require(!phone_.camera->isRunning() && !phone_.camera->isTorchOn(), "the camera is off at the end");
+        require(!testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed(), "the fakes see nothing amiss");
     }
 
     void run(std::string_view step)
+    {
+        runStep(step);
+        phone_.camera->sendFrame();
+        runUntilIdle();
+    }
+
+    /** Sets the reader back as a session would, and lets it read a code. */
+    void checkThatItStillReads()
+    {
+        // An upload that is still announced might take a command.
+        command("IMAGE.LOAD 999999999");
+        command("IMAGE.LOAD 999999999");
+        for (const auto* line :
+             {"TRIGGER OFF", "DEVICE.DEFAULT", "SET COM.SKCC-RESPONSE 1", "SET COM.SKCC-HEADER 1", "SET SYMBOL.QR ON"})
+            command(line);
+        clock_.advance(kMoment);
+        phone_.camera->show(code());
+        phone_.camera->sendsFramesByItself = true;
+        command("TRIGGER ON");
+        clock_.advance(kMoment);
+
+        const auto frames = framesOf(session_->calls);
+        const bool read = std::ranges::any_of(frames, [](const Frame& frame) {
+            return !frame.isReply && frame.status == kStatusReadString && frame.payload == kCodeText;
+        });
+        require(read, "the reader still reads a code");
+        checkReplies(frames);
+    }
+
+private:
+    void runStep(std::string_view step)
     {
         if (step == "@") {
             clock_.advance(kBeyondEveryTimeout);
@@ -162,29 +198,6 @@ public:
         }
     }
 
-    /** Sets the reader back as a session would, and lets it read a code. */
-    void checkThatItStillReads()
-    {
-        // An upload that is still announced might take a command.
-        command("IMAGE.LOAD 999999999");
-        command("IMAGE.LOAD 999999999");
-        for (const auto* line :
-             {"TRIGGER OFF", "DEVICE.DEFAULT", "SET COM.SKCC-RESPONSE 1", "SET COM.SKCC-HEADER 1", "SET SYMBOL.QR ON"})
-            command(line);
-        clock_.advance(kMoment);
-        phone_.camera->show(code());
-        command("TRIGGER ON");
-        clock_.advance(kMoment);
-
-        const auto frames = framesOf(session_->calls);
-        const bool read = std::ranges::any_of(frames, [](const Frame& frame) {
-            return !frame.isReply && frame.status == kStatusReadString && frame.payload == kCodeText;
-        });
-        require(read, "the reader still reads a code");
-        checkReplies(frames);
-    }
-
-private:
     void connect()
     {
         require(connector_->connectWithTimeout(Seconds(5), {}, {}), "a connect starts");
