@@ -31,6 +31,9 @@ namespace {
 
 constexpr Seconds kBeyondEveryTimeout{12};
 constexpr Seconds kMoment{1};
+constexpr Seconds kFrameTime{1.0 / 30};
+/** A scanner starts within a few frames, and then reads the first. */
+constexpr int kFramesToRead = 10;
 /** Far above the ids that a script is likely to write itself. */
 constexpr int kFirstId = 1'000'000'000;
 constexpr std::string_view kCodeText = "still reading";
@@ -133,10 +136,11 @@ class Reader {
 public:
     explicit Reader(const Options& options)
         : encoding_(options.encoding),
+          camera_(options.mode == CameraMode::FrontCamera ? *phone_.frontCamera : *phone_.camera),
           connector_(QSKCameraConnector::create(options.mode, kPreviewOptionDefaults, options.encoding, session_))
     {
         // A frame after each step is enough; more would only take time.
-        phone_.camera->sendsFramesByItself = false;
+        camera_.sendsFramesByItself = false;
         connect();
     }
 
@@ -146,14 +150,14 @@ public:
         clock_.advance(kMoment);
         connector_.reset();
         runUntilIdle();
-        require(!phone_.camera->isRunning() && !phone_.camera->isTorchOn(), "the camera is off at the end");
+        require(!camera_.isRunning() && !camera_.isTorchOn(), "the camera is off at the end");
         require(!testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed(), "the fakes see nothing amiss");
     }
 
     void run(std::string_view step)
     {
         runStep(step);
-        phone_.camera->sendFrame();
+        camera_.sendFrame();
         runUntilIdle();
     }
 
@@ -167,17 +171,20 @@ public:
              {"TRIGGER OFF", "DEVICE.DEFAULT", "SET COM.SKCC-RESPONSE 1", "SET COM.SKCC-HEADER 1", "SET SYMBOL.QR ON"})
             command(line);
         clock_.advance(kMoment);
-        phone_.camera->show(code());
-        phone_.camera->sendsFramesByItself = true;
+        camera_.show(code());
         command("TRIGGER ON");
-        clock_.advance(kMoment);
-
-        const auto frames = framesOf(session_->calls);
-        const bool read = std::ranges::any_of(frames, [](const Frame& frame) {
-            return !frame.isReply && frame.status == kStatusReadString && frame.payload == kCodeText;
-        });
-        require(read, "the reader still reads a code");
-        checkReplies(frames);
+        const auto hasRead = [this] {
+            return std::ranges::any_of(framesOf(session_->calls), [](const Frame& frame) {
+                return !frame.isReply && frame.status == kStatusReadString && frame.payload == kCodeText;
+            });
+        };
+        for (int frame = 0; frame < kFramesToRead && !hasRead(); ++frame) {
+            clock_.advance(kFrameTime);
+            camera_.sendFrame();
+            runUntilIdle();
+        }
+        require(hasRead(), "the reader still reads a code");
+        checkReplies(framesOf(session_->calls));
     }
 
 private:
@@ -267,6 +274,7 @@ private:
     TemporaryFolders folders_;
     ManualClock clock_;
     FakePhone phone_;
+    FakeCamera& camera_;
     const std::shared_ptr<Session> session_ = std::make_shared<Session>();
     std::shared_ptr<QSKCameraConnector> connector_;
     int nextId_ = kFirstId;
