@@ -127,7 +127,7 @@ std::vector<Frame> framesOf(const std::vector<std::string>& calls)
 
 const GrayImage& code()
 {
-    static const GrayImage image = render(BARCODE_QRCODE, kCodeText, {.moduleSize = 6, .margin = 30});
+    static const GrayImage image = render(BARCODE_QRCODE, kCodeText, {.moduleSize = 3, .margin = 12});
     return image;
 }
 
@@ -139,7 +139,8 @@ public:
           camera_(options.mode == CameraMode::FrontCamera ? *phone_.frontCamera : *phone_.camera),
           connector_(QSKCameraConnector::create(options.mode, kPreviewOptionDefaults, options.encoding, session_))
     {
-        // A frame after each step is enough; more would only take time.
+        // Small frames, and one after each step, are enough; more would only take time.
+        camera_.availableFormats = {{.width = 320, .height = 180}};
         camera_.sendsFramesByItself = false;
         connect();
     }
