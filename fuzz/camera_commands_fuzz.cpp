@@ -228,7 +228,9 @@ private:
         // A write that the encoding cannot take is kept for an upload.
         const auto decoded = textFromBytes(bytes, encoding_);
         const auto line = decoded ? std::string_view(*decoded).substr(0, decoded->find(kLineEnd)) : "";
-        if (CameraSKCCParsed::parseSKCC(line) && !announced_.contains(bytes.size()))
+        // A header further on in the line takes the command's place.
+        const auto parsed = CameraSKCCParsed::parseSKCC(line);
+        if (parsed && parsed->commandId == id && !announced_.contains(bytes.size()))
             expected_.insert(id);
         sent_.insert(id);
         write(bytes);
