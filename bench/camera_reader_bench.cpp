@@ -1,5 +1,6 @@
 #include "camera/capture/frame_decoder.h"
 #include "platform/camera/video_frame.h"
+#include "platform/task_queue.h"
 #include "support/camera/fake_phone.h"
 #include "support/engine/render.h"
 #include "support/platform/run_queues.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <future>
 
 namespace skaldo::test {
 namespace {
@@ -113,6 +115,14 @@ bool decodes(const VideoFrame& frame)
     return !scanGrayscale(frame.luma, frame.lumaStride, frame.height).empty();
 }
 
+/** The engine on a worker thread, as the reader runs it, with the wait for its answer. */
+bool decodesOnWorker(const VideoFrame& frame)
+{
+    std::promise<bool> decoded;
+    TaskQueue::background().async([&] { decoded.set_value(decodes(frame)); });
+    return decoded.get_future().get();
+}
+
 /**
  * From a frame's arrival to the application's callback, against the engine alone on the same frame, in turns. A read
  * changes threads four times, so on a busy machine the added wall time is mostly the scheduler's.
@@ -122,9 +132,12 @@ void frameToCallback(benchmark::State& state, int symbology, std::string_view da
     const VideoFrame frame = frameOf(symbology, data);
     ScanningReader reader;
     Timings engine;
+    Timings worker;
     Timings whole;
     for (auto _ : state) {
-        if (!engine.measure([&] { return decodes(frame); }) || !whole.measure([&] { return reader.read(frame); })) {
+        if (!engine.measure([&] { return decodes(frame); }) ||
+            !worker.measure([&] { return decodesOnWorker(frame); }) ||
+            !whole.measure([&] { return reader.read(frame); })) {
             state.SkipWithError("the frame is not read");
             return;
         }
@@ -133,6 +146,8 @@ void frameToCallback(benchmark::State& state, int symbology, std::string_view da
     state.counters["engine_ms"] = engine.wallMilliseconds();
     state.counters["added_percent"] = 100 * (whole.wallMilliseconds() / engine.wallMilliseconds() - 1);
     state.counters["added_cpu_percent"] = 100 * (whole.cpuMilliseconds() / engine.cpuMilliseconds() - 1);
+    // What is left when the engine, too, runs on a worker.
+    state.counters["added_to_worker_percent"] = 100 * (whole.wallMilliseconds() / worker.wallMilliseconds() - 1);
 }
 
 /** A command's round trip through the main queue, while frames without a code keep the highest effort busy. */

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -150,7 +151,9 @@ private:
                 reader_->startScanning();
                 return;
             }
-            fail(paths_.front(), "cannot be read as a PNG, JPEG or BMP picture");
+            std::error_code error;
+            const bool exists = std::filesystem::exists(paths_.front(), error);
+            fail(paths_.front(), exists ? "cannot be read as a PNG, JPEG or BMP picture" : "no such file");
         }
         reader_->disconnect();
     }

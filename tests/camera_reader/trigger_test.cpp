@@ -282,5 +282,15 @@ TEST_F(Trigger, LeavingTheForegroundOrDisconnectingStopsAnyScanner)
     EXPECT_THAT(takeTexts(), ElementsAre(kNoRead)) << "only leaving the foreground reports the open read";
 }
 
+TEST_F(Trigger, GoingBackToTheDefaultsEndsTheLiveImage)
+{
+    connect();
+    camera.show(qr("after the reset"));
+    configure({"SET LIVEIMG.MODE 1", "CONFIG.DEFAULT", "SET SYMBOL.QR ON"});
+    EXPECT_EQ(ask("GET LIVEIMG.MODE"), "0");
+    scan();
+    EXPECT_THAT(takeTexts(), ElementsAre("after the reset"));
+}
+
 } // namespace
 } // namespace skaldo::test

@@ -85,6 +85,9 @@ Answer handleConfigDefaultCommand(const Request& request)
 {
     if (request.reader.usesAimer())
         return aimerRespondToConfigResetSKCC(request);
+    // The defaults have no live image, and while one runs no trigger would work.
+    if (request.connection.scanner.isLive())
+        request.connection.scanner.stopScanner(OpenRead::Drop);
     request.reader.resetSettings(request.command.commandCategory == "DEVICE");
     return success();
 }
