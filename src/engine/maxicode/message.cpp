@@ -15,6 +15,10 @@ enum class Mode { NumericPostcode = 2, TextPostcode, Standard, EnhancedCorrectio
 constexpr int kPrimaryWords = 20;
 constexpr int kPrimaryDataWords = 10;
 
+// Data words in each half of the secondary message; the rest of its 62 words are check words.
+constexpr int kStandardDataPerHalf = 42;
+constexpr int kEnhancedDataPerHalf = 34;
+
 // The fields of the primary message, most significant bit first. Bits count from 1, from the top of the first word.
 constexpr int countryArray[] = {53, 54, 43, 44, 45, 46, 47, 48, 37, 38};
 constexpr int serviceClassArray[] = {55, 56, 57, 58, 59, 60, 49, 50, 51, 52};
@@ -75,7 +79,7 @@ bool MC_correctErrors(std::span<int> block, int dataWords)
 std::optional<std::vector<int>> correctSecondary(const Codewords& words, Mode mode)
 {
     constexpr int kHalves = 2;
-    const int dataPerHalf = mode == Mode::EnhancedCorrection ? 34 : 42;
+    const int dataPerHalf = mode == Mode::EnhancedCorrection ? kEnhancedDataPerHalf : kStandardDataPerHalf;
 
     std::vector<int> data(kHalves * static_cast<std::size_t>(dataPerHalf));
     for (int half = 0; half < kHalves; ++half) {
