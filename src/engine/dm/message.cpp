@@ -58,10 +58,16 @@ std::optional<Triple> parseTwoBytes(int first, int second)
     return Triple{packed / (kValueCount * kValueCount), packed / kValueCount % kValueCount, packed % kValueCount};
 }
 
-/** Positions count from 1. */
+/**
+ * Base 256 bytes are stored plus a pseudo-random value of their position, so that repeated bytes make no repeated
+ * pattern. Positions count from 1.
+ */
 int unrandomize255State(int codeword, int position)
 {
-    return (codeword - 149 * position % 255 - 1 + 256) % 256;
+    constexpr int kRandomStep = 149;
+    constexpr int kStates = 255;
+    constexpr int kByteValues = 256;
+    return (codeword - kRandomStep * position % kStates - 1 + kByteValues) % kByteValues;
 }
 
 /** The functions that answer a bool answer false for codewords that no encoder makes. */
