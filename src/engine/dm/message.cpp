@@ -1,5 +1,7 @@
 #include "engine/dm/message.h"
 
+#include "engine/code_result.h"
+
 #include <fmt/format.h>
 
 #include <array>
@@ -25,7 +27,6 @@ constexpr int kLatchEdifact = 240;
 constexpr int kEci = 241;
 
 constexpr int kUpperShiftOffset = 128;
-constexpr int kGroupSeparator = 29;
 constexpr std::string_view kMacroTrailer = "\x1e\x04";
 
 // C40, Text and ANSI X12 pack three values into two codewords.

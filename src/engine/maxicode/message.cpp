@@ -1,5 +1,6 @@
 #include "engine/maxicode/message.h"
 
+#include "engine/code_result.h"
 #include "engine/maxicode/text.h"
 #include "engine/rs/reed_solomon.h"
 
@@ -59,7 +60,6 @@ std::string MC_getPostCode3(const Codewords& words)
 void insertCarrierFields(std::string& text, const Codewords& words, Mode mode)
 {
     constexpr int kFieldDigits = 3;
-    constexpr char kGroupSeparator = '\x1d';
     constexpr std::string_view kEnvelope = "[)>\03601";
     constexpr std::size_t kOpeningLength = 9; // with a separator and two digits of the year
 
