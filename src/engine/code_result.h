@@ -11,6 +11,9 @@
 
 namespace skaldo {
 
+/** In a result's bytes, the ASCII group separator ends a GS1 element of variable length, or parts carrier fields. */
+constexpr char kGroupSeparator = '\x1d';
+
 /** What a PDF417 or MicroPDF417 symbol tells beyond its data. */
 struct PdfDetails {
     int rows = 0;

@@ -93,8 +93,8 @@ TQRectF TQDECCtx::toPixels(const TQRectF& percent) const
 {
     const auto width = static_cast<float>(image.width());
     const auto height = static_cast<float>(image.height());
-    return {percent.left * width / 100, percent.top * height / 100, percent.width * width / 100,
-            percent.height * height / 100};
+    return {percent.left * width / kWholeImage, percent.top * height / kWholeImage, percent.width * width / kWholeImage,
+            percent.height * height / kWholeImage};
 }
 
 bool TQDECCtx::isTouchingTarget(const TQCodeResult& result) const

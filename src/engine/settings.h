@@ -12,7 +12,8 @@
 namespace skaldo {
 
 constexpr int kEffortLevelCount = 5;
-constexpr TQRectF kWholeImagePercent{0, 0, 100, 100};
+constexpr float kWholeImage = 100; // percent: rectangles are given as parts of the image's width and height
+constexpr TQRectF kWholeImagePercent{0, 0, kWholeImage, kWholeImage};
 
 /** Everything that an application can set. A scan works on its own copy. */
 struct EngineSettings {

@@ -192,7 +192,8 @@ int TQB_setScanningRect(TQCodeMask codeMask, float left, float top, float width,
     if (codeMask > kCodeMaskAll)
         return kStatusNotSupported;
     const TQRectF rect{left, top, width, height};
-    if (holdsNaN(rect) || left < 0 || left > 100 || top < 0 || rect.right() > 100 || rect.bottom() > 100)
+    if (holdsNaN(rect) || left < 0 || left > kWholeImage || top < 0 || rect.right() > kWholeImage ||
+        rect.bottom() > kWholeImage)
         return kStatusBadValue;
 
     return updateEach(codeMask, [&](EngineSettings& settings, TQCodeMask family) {
@@ -212,13 +213,13 @@ int TQB_getScanningRect(TQCodeMask codeMask, float* left, float* top, float* wid
 
 int TQB_setTargetRect(float left, float top, float width, float height) noexcept
 {
-    if (holdsNaN({left, top, width, height}) || left >= 100 || top >= 100 || width < 0 || height < 0)
+    if (holdsNaN({left, top, width, height}) || left >= kWholeImage || top >= kWholeImage || width < 0 || height < 0)
         return kStatusBadValue;
 
     left = std::max(left, 0.0f);
     top = std::max(top, 0.0f);
     return store(&EngineSettings::gp_targetRect,
-                 unlessEmpty({left, top, std::min(width, 100 - left), std::min(height, 100 - top)}));
+                 unlessEmpty({left, top, std::min(width, kWholeImage - left), std::min(height, kWholeImage - top)}));
 }
 
 int TQB_getTargetRect(float* left, float* top, float* width, float* height) noexcept

@@ -25,11 +25,9 @@ constexpr std::array<Effort, kEffortLevelCount> kEfforts{{{4, 1}, {2, 1}, {1, 3}
 
 TQCodeResult AZTEC_createCodeResult(DecodedSymbol symbol, const RectI& crop)
 {
-    constexpr TQPointF kPixelMiddle{0.5f, 0.5f};
-
     TQCodeResult result{.type = kTypeAztec,
                         .bytes = std::move(symbol.bytes),
-                        .location = translated(symbol.outline, toPointF(crop.origin()) + kPixelMiddle)};
+                        .location = translated(symbol.outline, toPointF(crop.origin()) + kHalfCell)};
     TQ_complementCodeResult(result, symbol.size, symbol.size);
     return result;
 }

@@ -1,5 +1,7 @@
 #include "engine/aztec/text.h"
 
+#include "engine/code_result.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -91,7 +93,6 @@ Progress readFlag(BitReader& reader, std::string& text)
 {
     constexpr int kFlagBits = 3;
     constexpr int kReservedFlag = 7;
-    constexpr char kGroupSeparator = '\x1d';
 
     const auto flag = reader.read(kFlagBits);
     if (flag == kReservedFlag)

@@ -4,13 +4,20 @@
 
 namespace skaldo {
 
+/** The digit that brings a sum of weighted digits up to a multiple of ten. */
+constexpr char modulo10CheckDigit(int sum)
+{
+    constexpr int kModulus = 10;
+    return static_cast<char>('0' + (kModulus - sum % kModulus) % kModulus);
+}
+
 /** The GS1 modulo-10 check digit for these data digits, which are weighted 3, 1, 3, ... from the right. */
 constexpr char gs1CheckDigit(std::string_view digits)
 {
     int sum = 0;
     for (std::size_t i = 0; i < digits.size(); ++i)
         sum += (digits[i] - '0') * ((digits.size() - i) % 2 == 1 ? 3 : 1);
-    return static_cast<char>('0' + (10 - sum % 10) % 10);
+    return modulo10CheckDigit(sum);
 }
 
 /** Whether the last digit is the check digit of those before it. */
@@ -28,7 +35,7 @@ constexpr char luhnCheckDigit(std::string_view digits)
         const int value = (digits[i] - '0') * ((digits.size() - i) % 2 == 1 ? 2 : 1);
         sum += value / 10 + value % 10;
     }
-    return static_cast<char>('0' + (10 - sum % 10) % 10);
+    return modulo10CheckDigit(sum);
 }
 
 /** The characters' places in the alphabet, weighted from the right with weights that cycle from lowest to highest. */

@@ -1,5 +1,7 @@
 #include "engine/dm/message.h"
 
+#include "engine/code_result.h"
+
 #include <fmt/format.h>
 
 #include <array>
@@ -25,7 +27,6 @@ constexpr int kLatchEdifact = 240;
 constexpr int kEci = 241;
 
 constexpr int kUpperShiftOffset = 128;
-constexpr int kGroupSeparator = 29;
 constexpr std::string_view kMacroTrailer = "\x1e\x04";
 
 // C40, Text and ANSI X12 pack three values into two codewords.
@@ -58,10 +59,16 @@ std::optional<Triple> parseTwoBytes(int first, int second)
     return Triple{packed / (kValueCount * kValueCount), packed / kValueCount % kValueCount, packed % kValueCount};
 }
 
-/** Positions count from 1. */
+/**
+ * Base 256 bytes are stored plus a pseudo-random value of their position, so that repeated bytes make no repeated
+ * pattern. Positions count from 1.
+ */
 int unrandomize255State(int codeword, int position)
 {
-    return (codeword - 149 * position % 255 - 1 + 256) % 256;
+    constexpr int kRandomStep = 149;
+    constexpr int kStates = 255;
+    constexpr int kByteValues = 256;
+    return (codeword - kRandomStep * position % kStates - 1 + kByteValues) % kByteValues;
 }
 
 /** The functions that answer a bool answer false for codewords that no encoder makes. */

@@ -67,7 +67,7 @@ BitMatrix sampleInPerspective(const BinaryView& image, const Quad& boundary, Poi
     BitMatrix grid(size.x, size.y);
     for (int y = 0; y < size.y; ++y) {
         for (int x = 0; x < size.x; ++x)
-            grid.set(x, y, image.isDark(toImage(toPointF({x, y}) + TQPointF{0.5f, 0.5f})));
+            grid.set(x, y, image.isDark(toImage(toPointF({x, y}) + kHalfCell)));
     }
     return grid;
 }

@@ -1,5 +1,7 @@
 #include "engine/dotcode/message.h"
 
+#include "engine/code_result.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -194,7 +196,7 @@ private:
             if (text_.size() < 2)
                 hasLeadingFnc1_ = true;
             else
-                text_ += '\x1d';
+                text_ += kGroupSeparator;
             return true;
         case kFnc2: return !atEnd() && skipEci();
         case kFnc3: return true; // marks data that is meant for the reader

@@ -9,6 +9,8 @@ namespace skaldo {
 
 /** The lengths of the five runs across a QR finder, ideally 1:1:3:1:1. */
 using FinderRuns = std::array<int, 5>;
+/** The index of the dark centre run, three modules wide. */
+constexpr int kFinderCenterRun = 2;
 
 /** The quality of runs that are nothing like the pattern. */
 constexpr float kWorstQuality = 9999;

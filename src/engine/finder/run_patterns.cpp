@@ -9,14 +9,23 @@
 namespace skaldo {
 namespace {
 
-constexpr int kMaxReach = 5;
+/** How many runs on each side of the centre a pattern spans, and how many modules those runs are together. */
+struct PatternSpan {
+    int reach;
+    int modules;
+};
+
+constexpr PatternSpan kElevenRunSpan{5, 11};
+constexpr PatternSpan kNineRunSpan{4, 7}; // without the centre run and the one after it
+constexpr PatternSpan kSevenRunSpan{3, 7};
+constexpr PatternSpan kFinderRunSpan{2, 7};
+constexpr int kMaxReach = kElevenRunSpan.reach;
 
 /** The runs around a centre run, and the module size that a pattern takes from some of them. */
 class Window {
 public:
-    /** The runs up to the reach on both sides are that many modules together. */
-    Window(const int* center, int reach, int modules)
-        : center_(center), pixels_(std::reduce(center - reach, center + reach + 1)), modules_(modules)
+    Window(const int* center, PatternSpan span)
+        : center_(center), pixels_(std::reduce(center - span.reach, center + span.reach + 1)), modules_(span.modules)
     {
     }
 
@@ -50,10 +59,10 @@ private:
 int reachOf(RunPatterns patterns)
 {
     if (patterns & kElevenRuns)
-        return kMaxReach;
+        return kElevenRunSpan.reach;
     if (patterns & kNineRuns)
-        return 4;
-    return patterns & kSevenRuns ? 3 : 2;
+        return kNineRunSpan.reach;
+    return patterns & kSevenRuns ? kSevenRunSpan.reach : kFinderRunSpan.reach;
 }
 
 } // namespace
@@ -73,16 +82,16 @@ RunMatch TQB_finderBufferQuickCheckNew(std::span<const int> runs, int center, Ru
             match = {match.patterns | pattern, window.moduleSize()};
     };
     if (isTested(kElevenRuns)) {
-        const Window window(middle, 5, 11);
+        const Window window(middle, kElevenRunSpan);
         note(kElevenRuns, window, window.pairsAreEven(-5, 4));
     }
     if (isTested(kSevenRuns)) {
-        const Window window(middle, 3, 7);
+        const Window window(middle, kSevenRunSpan);
         match.moduleSize = window.moduleSize();
         note(kSevenRuns, window, window.pairsAreEven(-3, 2));
     }
     if (isTested(kNineRuns)) {
-        Window window(middle, 4, 7);
+        Window window(middle, kNineRunSpan);
         window.leaveOut(0);
         window.leaveOut(1);
         note(kNineRuns, window,
@@ -90,7 +99,7 @@ RunMatch TQB_finderBufferQuickCheckNew(std::span<const int> runs, int center, Ru
                  static_cast<float>(*middle) <= kMaxCenterModules * window.moduleSize());
     }
     if (isTested(kFinderRuns)) {
-        const Window window(middle, 2, 7);
+        const Window window(middle, kFinderRunSpan);
         note(kFinderRuns, window,
              window.pairsMeasure(-1, 0, 4, 5) && window.pairsAreEven(-2, -2) && window.pairsAreEven(1, 1));
     }

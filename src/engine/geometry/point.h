@@ -71,6 +71,9 @@ constexpr TQPointF toPointF(PointI p)
     return {static_cast<float>(p.x), static_cast<float>(p.y)};
 }
 
+/** From the corner of a pixel or a module to its middle. */
+constexpr TQPointF kHalfCell{0.5f, 0.5f};
+
 constexpr float dot(TQPointF a, TQPointF b)
 {
     return a.x * b.x + a.y * b.y;

@@ -1,5 +1,6 @@
 #include "engine/maxicode/message.h"
 
+#include "engine/code_result.h"
 #include "engine/maxicode/text.h"
 #include "engine/rs/reed_solomon.h"
 
@@ -14,6 +15,10 @@ enum class Mode { NumericPostcode = 2, TextPostcode, Standard, EnhancedCorrectio
 
 constexpr int kPrimaryWords = 20;
 constexpr int kPrimaryDataWords = 10;
+
+// Data words in each half of the secondary message; the rest of its 62 words are check words.
+constexpr int kStandardDataPerHalf = 42;
+constexpr int kEnhancedDataPerHalf = 34;
 
 // The fields of the primary message, most significant bit first. Bits count from 1, from the top of the first word.
 constexpr int countryArray[] = {53, 54, 43, 44, 45, 46, 47, 48, 37, 38};
@@ -55,7 +60,6 @@ std::string MC_getPostCode3(const Codewords& words)
 void insertCarrierFields(std::string& text, const Codewords& words, Mode mode)
 {
     constexpr int kFieldDigits = 3;
-    constexpr char kGroupSeparator = '\x1d';
     constexpr std::string_view kEnvelope = "[)>\03601";
     constexpr std::size_t kOpeningLength = 9; // with a separator and two digits of the year
 
@@ -75,7 +79,7 @@ bool MC_correctErrors(std::span<int> block, int dataWords)
 std::optional<std::vector<int>> correctSecondary(const Codewords& words, Mode mode)
 {
     constexpr int kHalves = 2;
-    const int dataPerHalf = mode == Mode::EnhancedCorrection ? 34 : 42;
+    const int dataPerHalf = mode == Mode::EnhancedCorrection ? kEnhancedDataPerHalf : kStandardDataPerHalf;
 
     std::vector<int> data(kHalves * static_cast<std::size_t>(dataPerHalf));
     for (int half = 0; half < kHalves; ++half) {

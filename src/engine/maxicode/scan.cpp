@@ -36,12 +36,11 @@ TQCodeResult resultOf(DecodedSymbol symbol, const EngineSettings& settings)
 {
     // The rows of hexagons interlock, so a module is taller than the distance between them.
     constexpr float kModuleHeightPerRow = 1.166f;
-    constexpr TQPointF kPixelMiddle{0.5f, 0.5f};
 
     TQCodeResult result{.type = kTypeMaxiCode,
                         .subtype = kTypeNone,
                         .bytes = std::move(symbol.message.bytes),
-                        .location = translated(symbol.outline, kPixelMiddle)};
+                        .location = translated(symbol.outline, kHalfCell)};
     if (settings.MAXICODE_USE_PREFIX_RESULT == kResultPrefixAlways)
         result.bytes.insert(0, symbol.message.identifier());
     TQ_complementCodeResult(result, kColumns, kRows);

@@ -1,5 +1,7 @@
 #include "engine/qr/bit_stream.h"
 
+#include "engine/code_result.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -26,7 +28,6 @@ enum class Mode {
 
 constexpr int kModeBits = 4;
 constexpr int kByteBits = 8;
-constexpr char kGroupSeparator = '\x1d';
 
 constexpr std::string_view ALPHANUMERIC_CHARS = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
 constexpr std::string_view kDigits = ALPHANUMERIC_CHARS.substr(0, 10);

@@ -81,7 +81,7 @@ int misdecodeProtection(Version version, ErrorCorrectionLevel level)
 {
     struct Row {
         int version;
-        int checkWords[4]; // for each level
+        int checkWords[kLevelCount];
     };
     constexpr Row kRows[] = {{1, {3, 2, 1, 1}},    {2, {2}},          {3, {1}},         {kVersionM1, {2}},
                              {kVersionM2, {3, 2}}, {kVersionM3, {2}}, {kVersionM4, {2}}};

@@ -92,8 +92,7 @@ std::optional<FormatInformation> FormatInformation_decodeFormatInformation(std::
     return doDecodeFormatInformation(word1 ^ mask, word2 ^ mask, micro);
 }
 
-std::optional<MicroFormatGuess>
-FormatInformation_getProvFormatInformation_MicroQR(const std::array<std::uint32_t, 4>& words)
+std::optional<MicroFormatGuess> FormatInformation_getProvFormatInformation_MicroQR(const CornerFormatWords& words)
 {
     std::optional<MicroFormatGuess> guess;
     int fewestWrongBits = kMaxWrongBits + 1;

@@ -32,9 +32,11 @@ struct MicroFormatGuess {
     bool mirrored = false;
 };
 
+/** The format word of a Micro QR symbol, read as if each corner of its finder in turn were the top left one. */
+using CornerFormatWords = std::array<std::uint32_t, 4>;
+
 /** Of the words read at the four corners of a finder, the one that, forwards or backwards, is the best format word. */
-std::optional<MicroFormatGuess>
-FormatInformation_getProvFormatInformation_MicroQR(const std::array<std::uint32_t, 4>& words);
+std::optional<MicroFormatGuess> FormatInformation_getProvFormatInformation_MicroQR(const CornerFormatWords& words);
 
 /** Where a Micro QR symbol has the bit of its format word with this index; 0 is the most significant. */
 constexpr PointI microFormatModule(int index)

@@ -20,7 +20,7 @@ TQPerspectiveTransform finderTransform(Quad corners, int topLeft, float inset)
 /** Reads the format word as if each corner of the finder were the top left one. */
 std::optional<MicroFormatGuess> guessFormat(const QRImage& image, const Quad& corners, float inset)
 {
-    std::array<std::uint32_t, 4> words{};
+    CornerFormatWords words{};
     for (int topLeft = 0; topLeft < std::ssize(words); ++topLeft) {
         const TQPerspectiveTransform toImage = finderTransform(corners, topLeft, inset);
         for (int index = 0; index < kFormatBits; ++index) {

@@ -9,9 +9,6 @@
 
 namespace skaldo::qr {
 
-/** From the corner of a pixel or a module to its middle. */
-constexpr TQPointF kHalfCell{0.5f, 0.5f};
-
 constexpr TQPointF moduleCenter(int column, int row)
 {
     return toPointF({column, row}) + kHalfCell;

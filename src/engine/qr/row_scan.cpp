@@ -36,7 +36,7 @@ bool foundPatternCrossFinders(const FinderRuns& runs)
 /** The middle of the centre run, when the runs end just before the given pixel. */
 float centerFromEnd(const FinderRuns& runs, int end)
 {
-    return static_cast<float>(end - runs[4] - runs[3]) - static_cast<float>(runs[2] + 1) / 2;
+    return static_cast<float>(end - runs[4] - runs[3]) - static_cast<float>(runs[kFinderCenterRun] + 1) / 2;
 }
 
 struct CrossSection {
@@ -53,7 +53,7 @@ std::optional<CrossSection> crossCheck(const QRImage& image, PointI start, Point
     for (const int side : {-1, 1}) {
         p = side < 0 ? start : start + axis;
         for (int ring = 0; ring <= 2; ++ring) {
-            int& run = runs[2 + side * ring];
+            int& run = runs[kFinderCenterRun + side * ring];
             for (; image.pixels.contains(p.x, p.y) && QRimageGet(image, p) == (ring != 1); p = p + axis * side)
                 ++run;
             if (ring > 0 && (run == 0 || run > maxRing))
@@ -95,8 +95,8 @@ bool handlePossibleCenterFinders(const QRImage& image, const FinderRuns& runs, P
     const int column = roundF(centerFromEnd(runs, end.x));
     const auto y = crossCheckVertical(image, {column, end.y}, runs);
     const auto x = y ? crossCheckHorizontal(image, {column, roundF(*y)}, runs) : std::nullopt;
-    if (!x || !crossCheckAngled(image, {*x, *y}, runs[2], kFewDirections) ||
-        !crossCheckAngled(image, {*x, *y}, runs[2], kManyDirections))
+    if (!x || !crossCheckAngled(image, {*x, *y}, runs[kFinderCenterRun], kFewDirections) ||
+        !crossCheckAngled(image, {*x, *y}, runs[kFinderCenterRun], kManyDirections))
         return false;
 
     const QRPattern seen{{*x, *y}, static_cast<float>(totalOf(runs)) / kFinderSize};
@@ -174,7 +174,7 @@ private:
                 done_ = stopAtThree_ && haveMultiplyConfirmedCenters(finders_);
             } else if (finders_.size() > 1) {
                 hasSkipped_ = true;
-                if (const int skip = findRowSkip(finders_) - runs[2]; skip > 0)
+                if (const int skip = findRowSkip(finders_) - runs[kFinderCenterRun]; skip > 0)
                     return y + skip;
             }
             runs = {};

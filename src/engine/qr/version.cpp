@@ -10,7 +10,7 @@ struct VersionRow {
     int totalCodewords;
     /** Modules between alignment patterns. The first gap takes what is left over. */
     int alignmentSpacing;
-    ECBlocks levels[4];
+    ECBlocks levels[kLevelCount];
 };
 
 // ISO/IEC 18004, Table 9 and Annex E.

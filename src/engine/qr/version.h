@@ -11,6 +11,7 @@ namespace skaldo::qr {
 
 /** M1, which only detects errors, counts as L. */
 enum class ErrorCorrectionLevel { L, M, Q, H };
+constexpr int kLevelCount = 4;
 
 constexpr int kMaxVersion = 40;
 constexpr int kVersionM1 = 41;

@@ -25,6 +25,7 @@ constexpr std::uintmax_t kMaxFileSize = std::uintmax_t{1} << 29;
 
 constexpr int kPixelSize = bytesPerPixel(PixelFormat::Bgra32);
 constexpr std::size_t kAlpha = 3;
+constexpr int kFull = 255;
 using Pixel = std::array<std::uint8_t, kPixelSize>;
 
 double blocksNeeded(const Image& image)
@@ -47,7 +48,7 @@ Pixel pixelOnPaper(const Image& image, int x, int y)
     const auto bytes = image.row(y).subspan(static_cast<std::size_t>(x) * kPixelSize, kPixelSize);
     Pixel pixel{};
     for (std::size_t i = 0; i < pixel.size(); ++i)
-        pixel[i] = static_cast<std::uint8_t>(std::min(255, bytes[i] + 255 - bytes[kAlpha]));
+        pixel[i] = static_cast<std::uint8_t>(std::min(kFull, bytes[i] + kFull - bytes[kAlpha]));
     return pixel;
 }
 

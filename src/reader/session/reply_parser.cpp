@@ -1,5 +1,6 @@
 #include "reader/session/reply_parser.h"
 
+#include "parsers/text/strings.h"
 #include "platform/log.h"
 #include "platform/text_encoding.h"
 
@@ -12,11 +13,6 @@ namespace skaldo {
 namespace {
 
 using State = QSKParser::State;
-
-bool isDigit(char byte)
-{
-    return byte >= '0' && byte <= '9';
-}
 
 State invalidCharacter(std::string_view where, char byte)
 {

@@ -14,6 +14,9 @@
 namespace skaldo {
 namespace {
 
+/** Whom a password alone logs in as. */
+constexpr char kDefaultUsername[] = "admin";
+
 std::shared_ptr<Accessory> firstCompatibleAccessory()
 {
     const auto accessories = QSKEADiscoverer::sharedDiscoverer().compatibleAccessories();
@@ -114,7 +117,7 @@ bool Session::connectWithUsername(const std::optional<std::string>& username,
     if (deviceClass_ == DeviceClass::Accessory)
         replaceMissingAccessory();
 
-    const auto user = password && !username ? "admin" : username;
+    const auto user = password && !username ? kDefaultUsername : username;
     if (connector_ && connector_->connectWithTimeout(timeout(), user, password))
         return true;
     state_.set(ConnectionState::Disconnected);
