@@ -14,6 +14,13 @@ bool belongTogether(const Half& left, const Half& right)
            distanceF(left.extent.end, right.extent.start) <= maxDistance;
 }
 
+/** Whether both were read at one place of the symbol, if not from the same line. */
+bool lieTogether(const Half& a, const Half& b)
+{
+    return a.side == b.side && a.elements == b.elements &&
+           distanceF(a.extent.middle(), b.extent.middle()) < b.extent.length() / 2;
+}
+
 } // namespace
 
 std::vector<Joined> HalfStore::UPC_newHalf(const Half& half, std::uint32_t subcodes)
@@ -45,6 +52,18 @@ bool HalfStore::isCorroborated(const Half& half) const
     return std::ranges::any_of(halves_, [&](const Half& other) {
         return other.line != half.line && other.side == half.side && other.digits == half.digits;
     });
+}
+
+bool HalfStore::isOutvoted(const Half& half) const
+{
+    // Each line counts once: the readings of one line at many thresholds are much alike, right or wrong.
+    int agreeing = 0;
+    int differing = 0;
+    for (const Half& other : halves_) {
+        if (lieTogether(other, half))
+            ++(other.digits == half.digits ? agreeing : differing);
+    }
+    return differing >= agreeing;
 }
 
 } // namespace skaldo::upcean

@@ -38,6 +38,12 @@ public:
     /** Stores a half, and gives the symbols that it makes with earlier ones. They point into the store. */
     std::vector<Joined> UPC_newHalf(const Half& half, std::uint32_t subcodes);
 
+    /**
+     * Whether at least as many lines read the same place otherwise. A misread half can pass the check digit with the
+     * other half, and a symbol held by it is then no better than a guess.
+     */
+    bool isOutvoted(const Half& half) const;
+
     void clear() { halves_.clear(); }
 
 private:
