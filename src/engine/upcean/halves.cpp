@@ -28,8 +28,14 @@ std::vector<Joined> HalfStore::UPC_newHalf(const Half& half, std::uint32_t subco
     const auto isSame = [&](const Half& other) {
         return other.line == half.line && other.side == half.side && other.digits == half.digits;
     };
-    if (halves_.size() == kCapacity || std::ranges::any_of(halves_, isSame))
+    if (std::ranges::any_of(halves_, isSame))
         return {};
+    if (halves_.size() == kCapacity) {
+        // The first lines of a scan can fill the store; the later ones still have their say on every half.
+        if (tally_.size() < kTallyCapacity && std::ranges::none_of(tally_, isSame))
+            tally_.push_back(half);
+        return {};
+    }
     const Half& stored = halves_.emplace_back(half);
 
     std::vector<Joined> symbols;
@@ -59,9 +65,11 @@ bool HalfStore::isOutvoted(const Half& half) const
     // Each line counts once: the readings of one line at many thresholds are much alike, right or wrong.
     int agreeing = 0;
     int differing = 0;
-    for (const Half& other : halves_) {
-        if (lieTogether(other, half))
-            ++(other.digits == half.digits ? agreeing : differing);
+    for (const auto* readings : {&halves_, &tally_}) {
+        for (const Half& other : *readings) {
+            if (lieTogether(other, half))
+                ++(other.digits == half.digits ? agreeing : differing);
+        }
     }
     return differing >= agreeing;
 }

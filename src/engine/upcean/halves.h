@@ -44,14 +44,21 @@ public:
      */
     bool isOutvoted(const Half& half) const;
 
-    void clear() { halves_.clear(); }
+    void clear()
+    {
+        halves_.clear();
+        tally_.clear();
+    }
 
 private:
     static constexpr std::size_t kCapacity = 100;
+    static constexpr std::size_t kTallyCapacity = 1000;
 
     bool isCorroborated(const Half& half) const;
 
     std::vector<Half> halves_;
+    /** Halves that came when the store was full, kept only to weigh the stored ones. */
+    std::vector<Half> tally_;
 };
 
 } // namespace skaldo::upcean
