@@ -20,6 +20,12 @@ constexpr float kMaxAngleBetweenRows = 90; // degrees
  */
 constexpr float kMaxRowLengthSpread = 2;
 constexpr float kMaxRowDistance = 2; // times the length of the shorter row
+/**
+ * Past this many thresholds, lines read so many half rows out of anything that pairs of them pass the check. A row of
+ * a symbol is read again and again, and one of noise seldom.
+ */
+constexpr std::size_t kFewThresholds = 6;
+constexpr int kHitsWhenTryingHard = 2;
 
 constexpr FinderShape kFinderShape{{0.1f, 0.23f}, 0.6597222f};
 constexpr Limits kModuleOverGuard{0.66f, 1.5f};
@@ -97,6 +103,11 @@ Quad outlineOf(const Segment& topRow, const Segment& bottomRow, const ScanArea& 
 
 } // namespace
 
+RSSSTACKCtx::RSSSTACKCtx(const ONEDCtx& ctx)
+    : ctx_(ctx), minHits_(ctx.params.thresholds.size() > kFewThresholds ? kHitsWhenTryingHard : 1)
+{
+}
+
 std::optional<ONEDLineResult> RSSSTACKCtx::RSS14_STACK_findCandidate(const Elements& elements, float angle)
 {
     for (int start = 0; start + kRowElements <= elements.size(); ++start) {
@@ -125,14 +136,21 @@ std::optional<ONEDLineResult> RSSSTACKCtx::addHalfRow(const HalfRow& row)
     });
     if (known != halfRows_.end()) {
         known->extent = row.extent;
-        return std::nullopt;
+        // Pairs it as soon as it has been seen enough.
+        return ++known->hits == minHits_ ? pairWithOthers(*known) : std::nullopt;
     }
     if (halfRows_.size() == kMaxHalfRows)
         return std::nullopt;
 
-    halfRows_.push_back(row);
+    return pairWithOthers(halfRows_.emplace_back(row));
+}
+
+std::optional<ONEDLineResult> RSSSTACKCtx::pairWithOthers(const HalfRow& row) const
+{
+    if (!isSeenEnough(row))
+        return std::nullopt;
     for (const HalfRow& other : halfRows_) {
-        if (other.opensWithSpace == row.opensWithSpace ||
+        if (other.opensWithSpace == row.opensWithSpace || !isSeenEnough(other) ||
             std::abs(other.rowAngle - row.rowAngle) > kMaxAngleBetweenRows || !lieTogether(row.extent, other.extent))
             continue;
         const bool isTop = row.inMargins != other.inMargins ? row.inMargins : row.opensWithSpace;

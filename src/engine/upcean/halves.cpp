@@ -14,6 +14,13 @@ bool belongTogether(const Half& left, const Half& right)
            distanceF(left.extent.end, right.extent.start) <= maxDistance;
 }
 
+/** Whether both were read at one place of the symbol, if not from the same line. */
+bool lieTogether(const Half& a, const Half& b)
+{
+    return a.side == b.side && a.elements == b.elements &&
+           distanceF(a.extent.middle(), b.extent.middle()) < b.extent.length() / 2;
+}
+
 } // namespace
 
 std::vector<Joined> HalfStore::UPC_newHalf(const Half& half, std::uint32_t subcodes)
@@ -21,8 +28,14 @@ std::vector<Joined> HalfStore::UPC_newHalf(const Half& half, std::uint32_t subco
     const auto isSame = [&](const Half& other) {
         return other.line == half.line && other.side == half.side && other.digits == half.digits;
     };
-    if (halves_.size() == kCapacity || std::ranges::any_of(halves_, isSame))
+    if (std::ranges::any_of(halves_, isSame))
         return {};
+    if (halves_.size() == kCapacity) {
+        // The first lines of a scan can fill the store; the later ones still have their say on every half.
+        if (tally_.size() < kTallyCapacity && std::ranges::none_of(tally_, isSame))
+            tally_.push_back(half);
+        return {};
+    }
     const Half& stored = halves_.emplace_back(half);
 
     std::vector<Joined> symbols;
@@ -45,6 +58,20 @@ bool HalfStore::isCorroborated(const Half& half) const
     return std::ranges::any_of(halves_, [&](const Half& other) {
         return other.line != half.line && other.side == half.side && other.digits == half.digits;
     });
+}
+
+bool HalfStore::isOutvoted(const Half& half) const
+{
+    // Each line counts once: the readings of one line at many thresholds are much alike, right or wrong.
+    int agreeing = 0;
+    int differing = 0;
+    for (const auto* readings : {&halves_, &tally_}) {
+        for (const Half& other : *readings) {
+            if (lieTogether(other, half))
+                ++(other.digits == half.digits ? agreeing : differing);
+        }
+    }
+    return differing >= agreeing;
 }
 
 } // namespace skaldo::upcean

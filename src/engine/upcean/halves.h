@@ -38,14 +38,27 @@ public:
     /** Stores a half, and gives the symbols that it makes with earlier ones. They point into the store. */
     std::vector<Joined> UPC_newHalf(const Half& half, std::uint32_t subcodes);
 
-    void clear() { halves_.clear(); }
+    /**
+     * Whether at least as many lines read the same place otherwise. A misread half can pass the check digit with the
+     * other half, and a symbol held by it is then no better than a guess.
+     */
+    bool isOutvoted(const Half& half) const;
+
+    void clear()
+    {
+        halves_.clear();
+        tally_.clear();
+    }
 
 private:
     static constexpr std::size_t kCapacity = 100;
+    static constexpr std::size_t kTallyCapacity = 1000;
 
     bool isCorroborated(const Half& half) const;
 
     std::vector<Half> halves_;
+    /** Halves that came when the store was full, kept only to weigh the stored ones. */
+    std::vector<Half> tally_;
 };
 
 } // namespace skaldo::upcean

@@ -55,7 +55,7 @@ public:
     {
         if (line.confirming && line.ends != std::exchange(confirmingLine_, line.ends)) {
             halves_.clear();
-            best_.reset();
+            candidates_.clear();
         }
 
         for (const Elements& elements : line.elements.bothWays()) {
@@ -64,16 +64,18 @@ public:
                     searchAtGuard(line, elements, at);
             }
         }
-        return line.confirming && best_ ? std::optional(best_->read) : std::nullopt;
+        const Best* best = line.confirming ? this->best() : nullptr;
+        return best ? std::optional(best->read) : std::nullopt;
     }
 
-    bool isSatisfied() const override { return best_ && addOns_.hasFiveDigits(); }
+    bool isSatisfied() const override { return addOns_.hasFiveDigits() && best(); }
 
     std::optional<ONEDLineResult> savedRead() override
     {
-        if (!best_)
+        const Best* best = this->best();
+        if (!best)
             return std::nullopt;
-        ONEDLineResult read = best_->read;
+        ONEDLineResult read = best->read;
         if (const auto addOn = addOns_.behind(read.extent, ctx_.area)) {
             read.code.bytes += addOn->digits;
             // The symbol's own outline leaves it out, and the next pass is not to take it for another symbol's.
@@ -94,7 +96,24 @@ private:
         ONEDLineResult read;
         /** The distances of both halves from the centre of the scan. */
         float score;
+        /** The halves that it was joined from, if it was. */
+        const Half* left = nullptr;
+        const Half* right = nullptr;
     };
+
+    /** Whether other readings of one of its halves may yet overturn it. */
+    static bool mayBeContested(const Best& candidate) { return candidate.left != nullptr; }
+
+    /** The nearest symbol that no rival reading of its halves overturns. */
+    const Best* best() const
+    {
+        const auto holds = [&](const Best& candidate) {
+            return !mayBeContested(candidate) ||
+                   !(halves_.isOutvoted(*candidate.left) || halves_.isOutvoted(*candidate.right));
+        };
+        const auto best = std::ranges::find_if(candidates_, holds);
+        return best == candidates_.end() ? nullptr : &*best;
+    }
 
     void searchAtGuard(const ScanLine& line, const Elements& elements, int at)
     {
@@ -170,22 +189,29 @@ private:
         const Half half{side, piece.digits, seam, piece.end - piece.first, piece.extent(), piece.line.ends};
         for (auto& [text, left, right] : halves_.UPC_newHalf(half, subcodes_)) {
             // Halves from two lines are a last resort.
-            if (left->line == right->line || !best_) {
+            if (left->line == right->line || candidates_.empty()) {
                 keepIfNearer(std::move(text), {left->extent.start, right->extent.end},
-                             distanceFromCenter(left->extent) + distanceFromCenter(right->extent));
+                             distanceFromCenter(left->extent) + distanceFromCenter(right->extent), left, right);
             }
         }
     }
 
     float distanceFromCenter(const Segment& extent) const { return distanceF(extent.middle(), center_); }
 
-    void keepIfNearer(Text text, const Segment& extent, float score)
+    /** Keeps the symbols in order of their scores, up to the first that nothing can overturn. */
+    void keepIfNearer(Text text, const Segment& extent, float score, const Half* left = nullptr,
+                      const Half* right = nullptr)
     {
-        if (best_ && score >= best_->score)
+        const auto firm = std::ranges::find_if(candidates_, [&](const Best& kept) { return !mayBeContested(kept); });
+        if (firm != candidates_.end() && score >= firm->score)
             return;
         TQCodeResult code{
             .type = text.type, .bytes = std::move(text.bytes), .modulesX = modulesOf(text.type), .modulesY = 1};
-        best_ = {{std::move(code), extent}, score};
+        Best candidate{{std::move(code), extent}, score, left, right};
+        const auto at = std::ranges::upper_bound(candidates_, score, {}, &Best::score) - candidates_.begin();
+        if (!mayBeContested(candidate))
+            candidates_.resize(static_cast<std::size_t>(at));
+        candidates_.insert(candidates_.begin() + at, std::move(candidate));
     }
 
     const ONEDCtx& ctx_;
@@ -193,7 +219,8 @@ private:
     const std::uint32_t flags_;
     const TQPointF center_;
     HalfStore halves_;
-    std::optional<Best> best_;
+    /** Sorted by score. */
+    std::vector<Best> candidates_;
     AddOnStore addOns_;
     Segment confirmingLine_;
 };

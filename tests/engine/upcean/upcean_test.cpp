@@ -122,6 +122,23 @@ TEST(EanUpc, JoinsHalvesThatNoLineCrossesTogether)
     EXPECT_THAT(scan(picture, kCodeMaskEanUpc), IsRead("4006381333931"));
 }
 
+TEST(EanUpc, TakesTheLeftHalfThatMostLinesRead)
+{
+    // Both numbers check, and their left halves differ in two digits, away from the centre guard.
+    const RenderOptions options{.height = 60, .moduleSize = 3};
+    GrayImage picture = drawBars(encodeBars(BARCODE_EANX, "400638133393"), options);
+    const GrayImage otherwise = drawBars(encodeBars(BARCODE_EANX, "403538133393"), options);
+    ASSERT_THAT(scan(otherwise, kCodeMaskEanUpc), IsRead("4035381333931"));
+    // The lines nearest the centre of the scan cross a band that reads otherwise.
+    const RectI band{0, picture.height() * 9 / 20, picture.width(), picture.height() / 10};
+    paste(picture, otherwise.view().cropped(band), band.origin());
+
+    for (const int level : {1, 4}) {
+        TQB_setLevel(level);
+        EXPECT_THAT(scan(picture, kCodeMaskEanUpc), IsRead("4006381333931")) << "level " << level;
+    }
+}
+
 TEST(EanUpc, DoesNotJoinHalvesThatWereReadInOppositeDirections)
 {
     using namespace upcean;
