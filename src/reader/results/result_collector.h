@@ -2,7 +2,7 @@
 
 #include "platform/task_queue.h"
 #include "platform/timer.h"
-#include "reader/results/part_pool.h"
+#include "reader/results/waiting_parts.h"
 
 #include <skaldo/read_results.h>
 

@@ -1,4 +1,4 @@
-#include "reader/results/part_pool.h"
+#include "reader/results/waiting_parts.h"
 
 #include <algorithm>
 
