@@ -106,7 +106,7 @@ private:
             if (!address || !continuesColumn(address->extent))
                 continue;
             if (address->rapScore >= kBlurredScore)
-                blurred = Find{address->extent};
+                blurred.emplace(address->extent);
             else if (!best || address->rapScore < best->rapScore)
                 best = address;
         }

@@ -268,8 +268,10 @@ void Session::dispatchUnsolicited(const QSKResponse& response, QSKSkaldoSystemDe
     const std::int32_t id = response.responseId;
     switch (response.status) {
     case kStatusReadString:
-        receiver.didReceiveReadString(
-            *this, readStringsAreBinary_ ? textFromBytes(asChars(tail), encoding()) : response.payload, id);
+        if (readStringsAreBinary_)
+            receiver.didReceiveReadString(*this, textFromBytes(asChars(tail), encoding()), id);
+        else
+            receiver.didReceiveReadString(*this, response.payload, id);
         break;
     case kStatusXmlResult: receiver.didReceiveXmlResult(*this, tail, id); break;
     case kStatusXmlStatistics: receiver.didReceiveXmlStatistics(*this, tail); break;
