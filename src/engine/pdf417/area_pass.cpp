@@ -18,11 +18,12 @@ std::optional<TQCodeResult> ONED_scanRectPDFNew(LineProbe& probe, const Candidat
         if (auto result = readTwoSided(probe, *start, *stop))
             return result;
         // The two may belong to different symbols.
-        return readOneSided(probe, *start);
+        return readOneSided(probe, *start, stop);
     }
 
-    const auto& longer = !start || (stop && stop->length > start->length) ? stop : start;
-    return longer && isSubstantial(*longer) ? readOneSided(probe, *longer) : std::nullopt;
+    const bool fromStop = !start || (stop && stop->length > start->length);
+    const auto& longer = fromStop ? stop : start;
+    return longer && isSubstantial(*longer) ? readOneSided(probe, *longer, fromStop ? start : stop) : std::nullopt;
 }
 
 } // namespace skaldo::pdf417

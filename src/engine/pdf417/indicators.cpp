@@ -16,14 +16,6 @@ constexpr int kMinRows = 3;
 constexpr int kMaxEcLevel = 8;
 constexpr int kMaxCells = 928;
 
-/** In the order of the left indicator's clusters. */
-enum class Subject { RowGroups, LevelAndRemainder, Columns };
-
-Subject subjectOf(const RowIndicator& indicator)
-{
-    return static_cast<Subject>((indicator.codeword.cluster + (indicator.side == Side::Left ? 0 : 2)) % kClusterCount);
-}
-
 int payloadOf(const RowIndicator& indicator)
 {
     return indicator.codeword.value % DimensionVotes::kPayloads;
@@ -43,11 +35,16 @@ int RowIndicator::row() const
     return codeword.value / DimensionVotes::kPayloads * kClusterCount + codeword.cluster;
 }
 
+Subject RowIndicator::subject() const
+{
+    return static_cast<Subject>((codeword.cluster + (side == Side::Left ? 0 : 2)) % kClusterCount);
+}
+
 bool RowIndicator::agreesWith(const Dimensions& dimensions) const
 {
     const int lastRow = dimensions.rows - 1;
     const std::array payloads{lastRow / 3, 3 * dimensions.ecLevel + lastRow % 3, dimensions.columns - 1};
-    return row() <= lastRow && payloadOf(*this) == payloads[static_cast<std::size_t>(subjectOf(*this))];
+    return row() <= lastRow && payloadOf(*this) == payloads[static_cast<std::size_t>(subject())];
 }
 
 std::optional<RowIndicator> readIndicator(Side side, const Elements& elements, int index, const GuardPattern& pattern)
@@ -85,7 +82,7 @@ void DimensionVotes::PDF_getInfoFromIndicator(const RowIndicator& indicator)
 {
     const float weight = 1 / indicator.codeword.score;
     const int payload = payloadOf(indicator);
-    switch (subjectOf(indicator)) {
+    switch (indicator.subject()) {
     case Subject::RowGroups: rowsUpperVotes_[payload] += weight; break;
     case Subject::Columns: columnVotes_[payload] += weight; break;
     case Subject::LevelAndRemainder:

@@ -19,6 +19,10 @@ struct Dimensions {
     friend constexpr bool operator==(const Dimensions&, const Dimensions&) = default;
 };
 
+/** Which third of the dimensions a row indicator tells, in the order of the left indicator's clusters. */
+enum class Subject { RowGroups, LevelAndRemainder, Columns };
+constexpr int kSubjectCount = 3;
+
 /** The codeword next to a start or stop pattern. It gives its row's number, and a third of the dimensions. */
 struct RowIndicator {
     Side side;
@@ -27,6 +31,7 @@ struct RowIndicator {
     Segment extent{};
 
     int row() const;
+    Subject subject() const;
     bool agreesWith(const Dimensions& dimensions) const;
 };
 

@@ -4,6 +4,8 @@
 #include "engine/pdf417/row_readers.h"
 #include "engine/pdf417/survey.h"
 
+#include <algorithm>
+
 namespace skaldo::pdf417 {
 namespace {
 
@@ -113,21 +115,41 @@ Attempt readLines(LineProbe& probe, const Layout& layout, const Sampling& sampli
     return attempt;
 }
 
-std::optional<TQCodeResult> decode(const Attempt& attempt)
+/** Whether the pattern of the other side was traced where the layout puts it, so that the symbol is whole. */
+bool closes(const Layout& layout, const PDFTrace& opposite)
+{
+    constexpr float kMaxOffset = kCodewordModules / 2.0f; // modules
+
+    const float expected = columnStart(opposite.side == Side::Right ? layout.columns + 1 : kStartColumn);
+    const TQPerspectiveTransform toModules = inverseMatix(layout.pdfTransform);
+    return std::ranges::all_of(std::array{opposite.top.start, opposite.bottom.start},
+                               [&](TQPointF edge) { return std::abs(toModules(edge).x - expected) <= kMaxOffset; });
+}
+
+std::optional<TQCodeResult> decode(const Attempt& attempt, const std::optional<PDFTrace>& opposite)
 {
     const Layout& layout = attempt.layout;
     const auto data = attempt.matrix.PDF_errorCorrect(layout.checkCount());
     if (!data)
         return std::nullopt;
 
+    const PdfDetails details{.rows = layout.rows, .columns = layout.columns, .ecLevel = layout.ecLevel};
+    if (opposite && closes(layout, *opposite)) {
+        const Segment top = layout.line(kStartColumn, layout.columns + 2, -0.5f);
+        const Segment bottom = layout.line(kStartColumn, layout.columns + 2, static_cast<float>(layout.rows) - 0.5f);
+        return makeResult(kTypePDF417, *data, details, {top.start, top.end, bottom.end, bottom.start},
+                          (layout.columns + 4) * kCodewordModules);
+    }
+
     const Segment top = layout.line(kStartColumn, layout.columns, 0);
     const Segment bottom = layout.line(kStartColumn, layout.columns, static_cast<float>(layout.rows - 1));
-    return makeResult(kTypePDF417, *data,
-                      {.rows = layout.rows, .columns = layout.columns, .truncated = true, .ecLevel = layout.ecLevel},
-                      {top.start, top.end, bottom.end, bottom.start}, (layout.columns + 2) * kCodewordModules);
+    PdfDetails truncated = details;
+    truncated.truncated = true;
+    return makeResult(kTypePDF417, *data, truncated, {top.start, top.end, bottom.end, bottom.start},
+                      (layout.columns + 2) * kCodewordModules);
 }
 
-std::optional<TQCodeResult> readBeside(LineProbe& probe, const PDFTrace& trace)
+std::optional<TQCodeResult> readBeside(LineProbe& probe, const PDFTrace& trace, const std::optional<PDFTrace>& opposite)
 {
     const Sampling sampling = samplingOfSymbol(probe.level(), trace.top.length());
     const auto survey = surveyIndicators(probe, std::array{trace}, sampling);
@@ -136,21 +158,22 @@ std::optional<TQCodeResult> readBeside(LineProbe& probe, const PDFTrace& trace)
 
     const Attempt first = readLines(probe, layoutFromSide(trace, *survey), sampling, trace.side, Try::First);
     if (first.left.isLongEnough() && first.right.isLongEnough()) {
-        if (auto result = decode(readLines(probe, layoutFromBorders(first), sampling, trace.side, Try::Second)))
+        if (auto result =
+                decode(readLines(probe, layoutFromBorders(first), sampling, trace.side, Try::Second), opposite))
             return result;
     }
-    return decode(first);
+    return decode(first, opposite);
 }
 
 } // namespace
 
-std::optional<TQCodeResult> readOneSided(LineProbe& probe, PDFTrace trace)
+std::optional<TQCodeResult> readOneSided(LineProbe& probe, PDFTrace trace, const std::optional<PDFTrace>& opposite)
 {
     ONED_expandPDFStartCompact(probe, trace);
-    if (auto result = readBeside(probe, trace))
+    if (auto result = readBeside(probe, trace, opposite))
         return result;
     // Half a pixel of slant at the end of the trace makes several rows at the far side of a wide symbol.
-    return readBeside(probe, squared(trace));
+    return readBeside(probe, squared(trace), opposite);
 }
 
 } // namespace skaldo::pdf417

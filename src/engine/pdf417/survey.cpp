@@ -1,6 +1,7 @@
 #include "engine/pdf417/survey.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 namespace skaldo::pdf417 {
@@ -38,25 +39,42 @@ public:
 
     std::optional<Survey> run()
     {
+        std::optional<Dimensions> settled;
         for (const int extra : kExtraLines) {
             readLines(kLines[probe_.level()] * (isOneSided() ? 2 : 1) + extra);
-            if (const auto dimensions = votes_.settle())
-                return conclude(*dimensions);
-            if (!previousRow_)
+            settled = votes_.settle();
+            if ((settled && isBorneOut(*settled)) || !readLastTime())
                 break;
         }
-        return std::nullopt;
+        return settled ? std::optional(conclude(*settled)) : std::nullopt;
     }
 
 private:
     bool isOneSided() const { return traces_.size() == 1; }
+    bool readLastTime() const { return previousRows_[0] || previousRows_[1]; }
+
+    /**
+     * Whether each third of the dimensions was read on two lines at least. Lines that all cross rows of one cluster
+     * leave a third to the lines at the ends, where a single misread indicator, counted for every reading of its line,
+     * can outweigh the true one.
+     */
+    bool isBorneOut(const Dimensions& dimensions) const
+    {
+        std::array<std::set<int>, kSubjectCount> lines;
+        for (const auto& [line, indicator] : readings_) {
+            if (indicator.agreesWith(dimensions))
+                lines[static_cast<std::size_t>(indicator.subject())].insert(line);
+        }
+        return std::ranges::all_of(lines, [](const std::set<int>& subjectLines) { return subjectLines.size() >= 2; });
+    }
 
     void readLines(int count)
     {
-        previousRow_.reset();
+        previousRows_ = {};
         const int beyond = isOneSided() ? 1 : 0;
         for (int k = -beyond; k < count + beyond; ++k) {
             for (const PDFTrace& trace : traces_) {
+                ++line_;
                 const Segment pattern = trace.at(static_cast<float>(k) / static_cast<float>(count));
                 readLine(trace.side, pattern, static_cast<float>(k) / static_cast<float>(count - 1));
             }
@@ -72,6 +90,7 @@ private:
             if (!indicator)
                 return Next::Threshold;
 
+            readings_.emplace_back(line_, *indicator);
             const bool usable = !isOneSided() || indicator->row() <= kLastOneSidedRow;
             for (int i = 0; i < kReadingsPerLine[probe_.level()]; ++i) {
                 votes_.PDF_getInfoFromIndicator(*indicator);
@@ -85,9 +104,12 @@ private:
     void record(const Sighting& sighting)
     {
         const int row = sighting.indicator.row();
-        if (previousRow_ && row != *previousRow_)
-            directionVote_ += row > *previousRow_ ? 1 : -1;
-        previousRow_ = row;
+        // Across a slanted symbol, the lines meet the stop pattern a row or so away from where they meet the start: the
+        // rows are compared along one trace only.
+        std::optional<int>& previousRow = previousRows_[static_cast<std::size_t>(sighting.indicator.side)];
+        if (previousRow && row != *previousRow)
+            directionVote_ += row > *previousRow ? 1 : -1;
+        previousRow = row;
 
         if (sighting.indicator.side == traces_.front().side && std::exchange(rowToConfirm_, row) == row)
             confirmed_.push_back(sighting);
@@ -111,8 +133,12 @@ private:
     Sampling sampling_;
 
     DimensionVotes votes_;
+    /** Each line read once, whatever it counts for; by the line's number. */
+    std::vector<std::pair<int, RowIndicator>> readings_;
+    int line_ = 0;
     int directionVote_ = 0;
-    std::optional<int> previousRow_;
+    /** On the last lines read, by side. */
+    std::array<std::optional<int>, 2> previousRows_{};
     std::optional<int> rowToConfirm_;
     std::vector<Sighting> confirmed_;
 };

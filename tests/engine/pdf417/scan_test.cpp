@@ -119,6 +119,41 @@ TEST(Pdf417, ReadsWhatTheEncoderCompacts)
         EXPECT_THAT(scanPdf(render(symbology, "Hi", {.configure = withEciAndMacro})), IsRead("Hi")) << symbology;
 }
 
+// Lines spread evenly down such symbols meet rows of one cluster, whose indicators all tell the same third of the
+// dimensions. The tilted ones meet the stop pattern a row away from the start.
+TEST(Pdf417, TellsTallSymbolsWholeFromTruncated)
+{
+    struct Case {
+        int rows, columns, level;
+        float moduleSize;
+        int quarterTurns = 0;
+        float tilt = 0;
+    };
+    const Case kCases[] = {
+        {90, 4, 2, 2}, {90, 1, 2, 2}, {45, 8, 4, 1.5f}, {45, 1, 0, 3, 1}, {60, 15, 2, 3, 0, 4}, {90, 8, 2, 3, 1, 4},
+    };
+    for (const Case& c : kCases) {
+        for (const bool truncated : {false, true}) {
+            const RenderOptions options{.option1 = c.level,
+                                        .option2 = c.columns,
+                                        .option3 = c.rows,
+                                        .moduleSize = c.moduleSize,
+                                        .margin = 30,
+                                        .quarterTurns = c.quarterTurns,
+                                        .tilt = c.tilt};
+            const GrayImage picture = render(truncated ? BARCODE_PDF417COMP : BARCODE_PDF417, "ROWS", options);
+            const auto read = scanWithDetails(picture);
+            ASSERT_THAT(read, IsRead("ROWS")) << c.rows << " x " << c.columns << ", truncated " << truncated;
+            EXPECT_EQ(detailsOf(read), std::tuple(c.rows, c.columns, c.level, truncated))
+                << c.rows << " x " << c.columns;
+            EXPECT_EQ(read->modulesCountX, (c.columns + (truncated ? 2 : 4)) * 17) << c.rows << " x " << c.columns;
+            if (!truncated && c.tilt == 0) {
+                EXPECT_THAT(read, IsOutlinedAt(inkBounds(picture), 2 * c.moduleSize)) << c.rows << " x " << c.columns;
+            }
+        }
+    }
+}
+
 TEST(Pdf417, ReadsTiltedMirroredAndInvertedSymbolsAtEveryEffort)
 {
     const RenderOptions kLooks[] = {
