@@ -51,8 +51,8 @@ void configure(FuzzInput& input)
 
 void requireResultIntact(int answer, const std::uint8_t* out)
 {
-    require(answer == kStatusNotFound || answer > 0, "a scan of a usable image answers a length or nothing found");
-    if (answer <= 0) {
+    require(answer == kStatusNotFound || answer >= 0, "a scan of a usable image answers a length or nothing found");
+    if (answer < 0) {
         require(out == nullptr, "nothing is handed out without a result");
         return;
     }

@@ -63,7 +63,7 @@ bool TQDECCtx::passesCentricCheck(const TQCodeResult& result) const
 
 Admission TQDECCtx::addCodeResult(TQCodeResult result)
 {
-    if (isComplete() || result.bytes.empty() || !isTouchingTarget(result))
+    if (isComplete() || !isTouchingTarget(result))
         return Admission::Rejected;
     if (!settings.g_enableMulti && isDuplicate(result.bytes))
         return Admission::Rejected;

@@ -48,7 +48,10 @@ struct TQDECCtx {
     /** False when centric scanning is on and the result's outline misses the scan's centre. */
     bool passesCentricCheck(const TQCodeResult& result) const;
 
-    /** In multi-code mode, also blanks the symbol unless it is rejected, so that no later search finds it again. */
+    /**
+     * In multi-code mode, also blanks the symbol unless it is rejected, so that no later search finds it again. A
+     * result may hold no bytes: whether a decode that gives none is a read is the family's to decide.
+     */
     Admission addCodeResult(TQCodeResult result);
 
     /** Whether there is nothing more to look for: a scan for a single code has its result. */

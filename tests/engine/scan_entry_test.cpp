@@ -16,13 +16,14 @@ using testing::HasSubstr;
 struct RawScan {
     int answer;
     std::string bytes;
+    bool handedOut;
 };
 
 RawScan scanRaw(const GrayImage& picture)
 {
     std::uint8_t* out = nullptr;
     const int answer = TQB_scanGrayscaleImage(picture.pixels().data(), picture.width(), picture.height(), &out);
-    RawScan scan{answer, answer > 0 ? std::string(reinterpret_cast<const char*>(out), answer) : ""};
+    RawScan scan{answer, answer > 0 ? std::string(reinterpret_cast<const char*>(out), answer) : "", out != nullptr};
     std::free(out);
     return scan;
 }
@@ -77,6 +78,23 @@ TEST(ScanEntry, TellsTheTypeGs1FlagAndLocationOfWhatItHandedOut)
     EXPECT_EQ(TQB_getLastType(), kTypeNone);
     EXPECT_EQ(TQB_isLastGS1(), 0);
     EXPECT_EQ(TQB_getBarcodeLocation(corners), kStatusNotFound);
+}
+
+TEST(ScanEntry, HandsOutASymbolWithoutDataInEveryForm)
+{
+    // A MaxiCode symbol that programs the reader carries no message for the application.
+    const GrayImage programming = render(BARCODE_MAXICODE, "ABC", {.option1 = 6, .moduleSize = 10});
+    TQB_setActiveCodes(kCodeMaskMaxiCode);
+    const RawScan read = scanRaw(programming);
+    EXPECT_EQ(read.answer, 0);
+    EXPECT_TRUE(read.handedOut);
+    EXPECT_EQ(TQB_getLastType(), kTypeMaxiCode);
+    float corners[8];
+    EXPECT_EQ(TQB_getBarcodeLocation(corners), kStatusOk);
+
+    EXPECT_THAT(scan(programming, kCodeMaskMaxiCode), IsRead("", kTypeMaxiCode));
+    const GrayImage page = sideBySide(programming, render(BARCODE_MAXICODE, "DATA", {.moduleSize = 10}));
+    EXPECT_THAT(bytesOf(scanAll(page, kCodeMaskMaxiCode)), testing::UnorderedElementsAre("", "DATA"));
 }
 
 TEST(ScanEntry, ASymbolOutsideTheTargetIsNotFoundInEitherForm)

@@ -37,7 +37,7 @@ TEST(MaxiCode, PrefixesTheSymbologyIdentifierOnRequest)
                                                    std::string_view("12345056001").copy(symbol.primary, 11);
                                                }});
     const GrayImage programming = symbolOf("ABC", {.option1 = 6});
-    EXPECT_THAT(scanMaxiCode(programming), IsNotRead());
+    EXPECT_THAT(scanMaxiCode(programming), IsRead("", kTypeMaxiCode));
 
     TQB_setParam(kCodeMaskMaxiCode, kParamResultPrefix, kResultPrefixAlways);
     EXPECT_THAT(scanMaxiCode(symbolOf("ABC")), IsRead("]U0ABC"));
