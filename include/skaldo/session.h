@@ -36,6 +36,9 @@ class View;
 
 enum class TransferDirection { Incoming = 0 };
 
+/** Of QSKSkaldoSystem::maxFrameSize(): far above the largest image that a reader sends. */
+inline constexpr std::size_t kDefaultMaxFrameSize = std::size_t{64} << 20; // bytes
+
 /** Override what you need. The parts of one read arrive one by one, and carry ids that say how they belong together. */
 class SKALDO_EXPORT QSKSkaldoSystemDelegate {
 public:
@@ -185,6 +188,14 @@ public:
     /** A text for the header of every command. */
     virtual void setExtraHeaderData(std::string text) = 0;
     virtual std::string extraHeaderData() const = 0;
+
+    /**
+     * The most bytes that one frame from the reader may hold, its binary tail included. A larger frame, or one that
+     * there is no memory for, ends the connection with an error of kGeneralErrorDomain, code kErrorStreamReadOrWrite;
+     * the frames before it are delivered.
+     */
+    virtual void setMaxFrameSize(std::size_t size) = 0;
+    virtual std::size_t maxFrameSize() const = 0;
 
     /** For a reader that has been set up to send its read strings as binary transfers. */
     virtual void setExpectReadStringAsBinaryResponse(bool expect) = 0;

@@ -101,7 +101,8 @@ TEST(ReplyParser, NamesEachErrorAndReadsTheNextFrame)
         {"||;1[", "invalid character response mode flag: 0x5b"},
         {"||[-", "invalid character after opening bracket: 0x2d"},
         {"||[1>", "invalid character in status code: 0x3e"},
-        {"||[99999999999999999999]", "invalid status code: 99999999999999999999"},
+        {"||[99999999999", "invalid status code: 99999999999"},
+        {"||:00000000001", "invalid command id: 00000000001"},
         {"||1:9[0]\r\n", "missing checksum byte"},
     };
     runUntilIdle(); // What earlier tests left on the queues must not reach this log.

@@ -10,7 +10,36 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+#include <limits>
+#include <new>
 #include <thread>
+
+namespace {
+
+/** Larger allocations on this thread fail, as they do in a process that has run short of memory. */
+thread_local std::size_t allocationLimit = std::numeric_limits<std::size_t>::max();
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (size <= allocationLimit) {
+        if (void* const memory = std::malloc(size == 0 ? 1 : size))
+            return memory;
+    }
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t /*size*/) noexcept
+{
+    std::free(memory);
+}
 
 namespace skaldo::test {
 namespace {
@@ -287,6 +316,54 @@ TEST_F(SessionTest, DisconnectAbandonsABatch)
     reconnect();
     session->sendBatchCommands({"FRESH"}, {});
     EXPECT_THAT(sent(), ElementsAre("FRESH"));
+}
+
+TEST_F(SessionTest, AFrameOverTheLimitEndsTheConnectionAfterTheWholeOnes)
+{
+    constexpr std::size_t kLimit = 100;
+    const std::string refused = "disconnected: general 5";
+    const std::pair<std::string, std::string> cases[] = {
+        {binaryResultFrame(2, 3, std::string(88, 'x')), "xml 2: " + std::string(88, 'x')},
+        {binaryResultFrame(2, 3, std::string(89, 'x')), refused},
+        {"||::2[3]89\r\n", refused},
+        {"||::2[1]" + std::string(kLimit - 10, 'x') + "\r\n", "read 2: " + std::string(kLimit - 10, 'x')},
+        {"||::2[1]" + std::string(kLimit, 'x'), refused},
+    };
+    session->setMaxFrameSize(kLimit);
+    for (const auto& [bytes, outcome] : cases) {
+        recorder->events.clear();
+        reader->send(resultFrame(1, 1, "whole") + bytes);
+        runUntilIdle();
+        EXPECT_THAT(recorder->events, ElementsAre("read 1: whole", outcome)) << bytes;
+        if (!session->isConnected())
+            connect();
+    }
+}
+
+TEST_F(SessionTest, RefusesAHugeTailAsSoonAsItIsAnnounced)
+{
+    EXPECT_EQ(session->maxFrameSize(), kDefaultMaxFrameSize);
+    reader->send(resultFrame(1, 1, "whole") + "||::2[5]2147483647\r\n");
+    runUntilIdle();
+    EXPECT_THAT(recorder->events, ElementsAre("read 1: whole", "disconnected: general 5"));
+}
+
+TEST_F(SessionTest, ATailThatThereIsNoMemoryForEndsTheConnection)
+{
+    reader->send(resultFrame(1, 1, "whole") + "||::2[5]4000000\r\n" + std::string(3'000'000, 'x'));
+
+    allocationLimit = 1'000'000;
+    runUntilIdle();
+    allocationLimit = std::numeric_limits<std::size_t>::max();
+
+    EXPECT_THAT(recorder->events, ElementsAre("read 1: whole", "disconnected: general 5"));
+    ASSERT_TRUE(recorder->lastError);
+    EXPECT_THAT(recorder->lastError->message(), HasSubstr("memory"));
+    connect();
+    reader->send(resultFrame(3, 1, "after"));
+    runUntilIdle();
+    EXPECT_THAT(recorder->events,
+                ElementsAre("read 1: whole", "disconnected: general 5", "connected", "read 3: after"));
 }
 
 TEST(CommandQueue, IdsWrapAroundToOneHundred)

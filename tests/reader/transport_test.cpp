@@ -175,6 +175,36 @@ TEST_F(AccessoryTest, AFailedAttemptLeavesNoTimerBehindForTheNext)
     EXPECT_THAT(recorder->events, ElementsAre("disconnected: general 5", "disconnected: general 5", "connected"));
 }
 
+TEST_F(AccessoryTest, ReadsOnlyABoundedAmountAheadOfTheParser)
+{
+    constexpr std::size_t kNoiseSize = 4 << 20;
+    constexpr std::size_t kMostAhead = 2 << 20;
+
+    /** Compares, at every byte that the session parses, how far reading has got. */
+    struct Lag final : QSKSkaldoSystemDelegate {
+        explicit Lag(const FakeAccessory& fake) : source(fake) {}
+        void didReceiveOffProtocolByte(QSKSkaldoSystem&, std::uint8_t) override
+        {
+            ++parsed;
+            most = std::max(most, source.bytesRead() - start - parsed);
+        }
+        const FakeAccessory& source;
+        std::size_t start = 0;
+        std::size_t parsed = 0;
+        std::size_t most = 0;
+    };
+    const auto lag = std::make_shared<Lag>(*accessory);
+    const auto session = QSKSkaldoSystem::skaldoSystemWithAccessory(accessory, lag);
+    ASSERT_TRUE(session->connect());
+    runUntilIdle();
+    lag->start = accessory->bytesRead();
+
+    reader->send(std::string(kNoiseSize, 'x'));
+    ASSERT_TRUE(runUntil([&] { return lag->parsed == kNoiseSize; }));
+    EXPECT_LE(lag->most, kMostAhead);
+    EXPECT_TRUE(session->isConnected());
+}
+
 TEST_F(AccessoryTest, SessionMovesToAnotherAccessoryWhenItsOwnHasGone)
 {
     std::optional<Attachment> attachment(accessory);

@@ -4,8 +4,11 @@
 #include "reader/decimal.h"
 #include "reader/session/session.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <exception>
+#include <new>
 
 namespace skaldo {
 namespace {
@@ -17,6 +20,18 @@ std::size_t announcedTailSize(const QSKMessage& message)
 }
 
 } // namespace
+
+template <typename Step>
+bool ReplyFeed::takeIn(Step step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::bad_alloc&) {
+        refuse("There is no memory left for a frame from the reader.");
+        return false;
+    }
+}
 
 void ReplyFeed::didConnectToSystem()
 {
@@ -33,19 +48,21 @@ void ReplyFeed::didDisconnectWithError(const std::optional<Error>& error)
 
 void ReplyFeed::didReadData(std::span<const std::uint8_t> chunk)
 {
-    if (const auto session = session_.lock())
+    if (const auto session = session_.lock()) {
         parser_.setEncoding(session->encoding());
+        maxFrameSize_ = session->maxFrameSize();
+    }
     if (chunk.empty())
         logMessage("Error reading data buffer");
-    incoming_.insert(incoming_.end(), chunk.begin(), chunk.end());
-    processIncomingData();
+    if (!hasRefused_ && takeIn([&] { incoming_.insert(incoming_.end(), chunk.begin(), chunk.end()); }))
+        processIncomingData();
     if (const auto session = session_.lock())
         session->didHearFromReader();
 }
 
 void ReplyFeed::processIncomingData()
 {
-    while (takenCount_ < incoming_.size()) {
+    while (!hasRefused_ && takenCount_ < incoming_.size()) {
         try {
             if (parser_.state() == QSKParser::State::Tail)
                 feedTail();
@@ -62,7 +79,9 @@ void ReplyFeed::processIncomingData()
 
 void ReplyFeed::feedByte(std::uint8_t byte)
 {
-    const auto state = parser_.parseByte(byte);
+    auto state = QSKParser::State::Error;
+    if (!takeIn([&] { state = parser_.parseByte(byte); }) || !fits(parser_.frameSize()))
+        return;
     if (state != QSKParser::State::Error && state != QSKParser::State::LineComplete)
         return;
     const auto session = session_.lock();
@@ -79,6 +98,8 @@ void ReplyFeed::didEndLine(Session& session)
 {
     const QSKMessage& message = parser_.lastQSKMessage();
     const std::size_t tailSize = session.expectsTail(message) ? announcedTailSize(message) : 0;
+    if (!fits(parser_.frameSize() + tailSize))
+        return;
     parser_.setExpectedBinaryDataSize(tailSize);
     if (tailSize > 0)
         session.reportProgress(tailSize, 0);
@@ -94,8 +115,7 @@ void ReplyFeed::feedTail()
     logMessage("Processing binary data chunk. Data left: {}", missing);
     logMessage("We have {} bytes than we need, storing {} bytes.", bytes.size() < missing ? "less" : "more",
                bytes.size());
-    parser_.storeBinaryDataBytes(bytes);
-    if (bytes.size() < missing)
+    if (!takeIn([&] { parser_.storeBinaryDataBytes(bytes); }) || bytes.size() < missing)
         return;
 
     QSKMessage message = parser_.takeMessage();
@@ -103,6 +123,23 @@ void ReplyFeed::feedTail()
         session->reportProgress(message.binaryData.size(), message.binaryData.size());
     if (const auto session = session_.lock())
         session->route(std::move(message));
+}
+
+bool ReplyFeed::fits(std::size_t frameSize)
+{
+    if (frameSize <= maxFrameSize_)
+        return true;
+    refuse(fmt::format("A frame from the reader is larger than {} bytes.", maxFrameSize_));
+    return false;
+}
+
+void ReplyFeed::refuse(std::string reason)
+{
+    hasRefused_ = true;
+    // Lets go of the memory that the frame took, as resetting would not.
+    parser_ = QSKParser();
+    if (const auto session = session_.lock())
+        session->dropConnection(Error::withMessage(kGeneralErrorDomain, kErrorStreamReadOrWrite, std::move(reason)));
 }
 
 } // namespace skaldo

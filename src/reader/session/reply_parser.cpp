@@ -7,12 +7,26 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <limits>
 #include <utility>
 
 namespace skaldo {
 namespace {
 
 using State = QSKParser::State;
+
+// A header number is read as a 32-bit signed integer, so that a longer digit run cannot be one.
+constexpr std::size_t kMaxHeaderDigits = std::numeric_limits<std::int32_t>::digits10 + 1;
+
+std::string_view headerNumberName(State state)
+{
+    switch (state) {
+    case State::ChecksumType: return "checksum type";
+    case State::CommandId: return "command id";
+    case State::ResponseId: return "response id";
+    default: return "status code";
+    }
+}
 
 State invalidCharacter(std::string_view where, char byte)
 {
@@ -36,6 +50,7 @@ State QSKParser::parseByte(std::uint8_t byte)
 {
     if (state_ == State::Error || state_ == State::MessageComplete)
         reset();
+    ++frameSize_;
     state_ = nextState(static_cast<char>(byte));
     return state_;
 }
@@ -50,6 +65,7 @@ void QSKParser::reset()
     inPayloadEscape_ = false;
     checksumByte_ = 0;
     binaryDataLeft_ = 0;
+    frameSize_ = 0;
 }
 
 void QSKParser::setExpectedBinaryDataSize(std::size_t count)
@@ -67,6 +83,7 @@ void QSKParser::storeBinaryDataBytes(std::span<const std::uint8_t> bytes)
     }
     message_.binaryData.insert(message_.binaryData.end(), bytes.begin(), bytes.end());
     binaryDataLeft_ -= bytes.size();
+    frameSize_ += bytes.size();
     if (binaryDataLeft_ == 0)
         state_ = State::MessageComplete;
 }
@@ -129,7 +146,11 @@ State QSKParser::continueNumber(char byte, State state)
     if (state != state_)
         headerDigits_.clear();
     headerDigits_ += byte;
-    return state;
+    if (headerDigits_.size() <= kMaxHeaderDigits)
+        return state;
+    // At once, so that a peer cannot make the run grow further.
+    logMessage("parse error: invalid {}: {}", headerNumberName(state), headerDigits_);
+    return State::Error;
 }
 
 State QSKParser::endNumber(char byte)

@@ -79,6 +79,8 @@ public:
     State state() const { return state_; }
     const QSKMessage& lastQSKMessage() const { return message_; }
     std::size_t binaryDataLeft() const { return binaryDataLeft_; }
+    /** The bytes of the present frame taken so far, from its first bar on and its tail included. */
+    std::size_t frameSize() const { return frameSize_; }
     /** The checksum that was removed from the payload. Nothing checks it. */
     std::uint8_t checksumByteInCommand() const { return checksumByte_; }
 
@@ -102,6 +104,7 @@ private:
     bool inPayloadEscape_ = false;
     std::uint8_t checksumByte_ = 0;
     std::size_t binaryDataLeft_ = 0;
+    std::size_t frameSize_ = 0;
 };
 
 } // namespace skaldo

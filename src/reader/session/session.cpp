@@ -11,6 +11,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 namespace skaldo {
 namespace {
 
@@ -229,15 +231,26 @@ void Session::didDisconnectWithError(const std::optional<Error>& error)
         state == ConnectionState::Disconnected || state == ConnectionState::Disconnecting)
         return;
 
+    // The connector saw a plain hang-up where the session had a reason for it.
+    const auto reason = dropReason_ ? std::exchange(dropReason_, std::nullopt) : error;
     channel_.close();
     reset();
     state_.set(ConnectionState::Disconnecting);
     if (const auto receiver = delegate())
-        receiver->skaldoSystemDidDisconnect(*this, error);
+        receiver->skaldoSystemDidDisconnect(*this, reason);
 
     // The delegate or an observer may have begun to connect again.
     if (state_.value() == ConnectionState::Disconnecting)
         state_.set(ConnectionState::Disconnected);
+}
+
+void Session::dropConnection(Error error)
+{
+    logMessage("QSKSkaldoSystem<{}> hangs up: {}", fmt::ptr(this), error.message());
+    if (state_.value() != ConnectionState::Connected || dropReason_)
+        return;
+    dropReason_ = std::move(error);
+    connector_->disconnect();
 }
 
 bool Session::expectsTail(const QSKMessage& message) const

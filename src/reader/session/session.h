@@ -70,6 +70,8 @@ public:
     TextEncoding encoding() const override { return channel_.encoding(); }
     void setExtraHeaderData(std::string text) override { channel_.setExtraHeader(std::move(text)); }
     std::string extraHeaderData() const override { return channel_.extraHeader(); }
+    void setMaxFrameSize(std::size_t size) override { maxFrameSize_ = size; }
+    std::size_t maxFrameSize() const override { return maxFrameSize_; }
     void setExpectReadStringAsBinaryResponse(bool expect) override { readStringsAreBinary_ = expect; }
     bool expectReadStringAsBinaryResponse() const override { return readStringsAreBinary_; }
 
@@ -85,6 +87,8 @@ private:
     void didConnectToSystem();
     void didDisconnectWithError(const std::optional<Error>& error);
     void didHearFromReader() { heartbeat_.enqueueNextHeartbeat(); }
+    /** Hangs up, and reports the error when the connector says that the link is down. */
+    void dropConnection(Error error);
 
     bool expectsTail(const QSKMessage& message) const;
     void route(QSKMessage message);
@@ -97,6 +101,9 @@ private:
     ResultTypes resultTypes_;
     Delegate delegate_;
     bool readStringsAreBinary_ = false;
+    std::size_t maxFrameSize_ = kDefaultMaxFrameSize;
+    /** Why the session hung up, until the connector reports the link down. */
+    std::optional<Error> dropReason_;
     Observable<ConnectionState> state_{ConnectionState::Disconnected};
 
     Lifetime lifetime_;

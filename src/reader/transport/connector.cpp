@@ -3,6 +3,25 @@
 #include <skaldo/main_queue.h>
 
 namespace skaldo {
+namespace {
+
+/** Runs its work on the way out, however the scope is left. */
+class AtExit {
+public:
+    explicit AtExit(const std::function<void()>& work) : work_(work) {}
+    AtExit(const AtExit&) = delete;
+    AtExit& operator=(const AtExit&) = delete;
+    ~AtExit()
+    {
+        if (work_)
+            work_();
+    }
+
+private:
+    const std::function<void()>& work_;
+};
+
+} // namespace
 
 void ConnectorReporter::didConnectToSystem() const
 {
@@ -20,9 +39,10 @@ void ConnectorReporter::didDisconnectWithError(std::optional<Error> error) const
     });
 }
 
-void ConnectorReporter::didReadData(std::vector<std::uint8_t> chunk) const
+void ConnectorReporter::didReadData(std::vector<std::uint8_t> chunk, std::function<void()> taken) const
 {
-    postToMainQueue([weak = delegate_, chunk = std::move(chunk)] {
+    postToMainQueue([weak = delegate_, chunk = std::move(chunk), taken = std::move(taken)] {
+        const AtExit whenTaken(taken);
         if (const auto delegate = weak.lock())
             delegate->didReadData(chunk);
     });

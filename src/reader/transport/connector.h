@@ -4,6 +4,7 @@
 #include <skaldo/error.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -54,7 +55,8 @@ public:
 
     void didConnectToSystem() const;
     void didDisconnectWithError(std::optional<Error> error) const;
-    void didReadData(std::vector<std::uint8_t> chunk) const;
+    /** `taken`, if given, runs on the main queue once the delegate has taken the chunk, or would have. */
+    void didReadData(std::vector<std::uint8_t> chunk, std::function<void()> taken = {}) const;
 
 private:
     std::weak_ptr<QSKConnectorDelegate> delegate_;

@@ -17,6 +17,9 @@ namespace {
 constexpr std::size_t kInputBufferSize = 1024;
 // A peer that never pauses must not keep its bytes from the session, nor a disconnect from its turn.
 constexpr std::size_t kMaxChunkSize = 64 * kInputBufferSize;
+// Past this many bytes that the session has yet to parse, the connector reads no more, and leaves the rest to the
+// stream's own buffer and its flow control.
+constexpr std::size_t kMaxUnparsedSize = 16 * kMaxChunkSize;
 
 } // namespace
 
@@ -130,6 +133,10 @@ void QSKStreamConnector::handleEvent(StreamEvent event)
 
 void QSKStreamConnector::readInputStream()
 {
+    // Resumed by didParse().
+    if (unparsedSize_ >= kMaxUnparsedSize)
+        return;
+
     std::vector<std::uint8_t> chunk;
     std::array<std::uint8_t, kInputBufferSize> buffer;
     std::optional<std::size_t> count;
@@ -154,7 +161,7 @@ void QSKStreamConnector::readInputStream()
 void QSKStreamConnector::receive(std::vector<std::uint8_t> chunk)
 {
     if (!loginAnswer_) {
-        reporter_.didReadData(std::move(chunk));
+        deliver(std::move(chunk));
         return;
     }
 
@@ -164,9 +171,31 @@ void QSKStreamConnector::receive(std::vector<std::uint8_t> chunk)
     } else if (state != AuthState::Pending) {
         didConnect();
         if (const auto surplus = asBytes(loginAnswer_->surplus()); !surplus.empty())
-            reporter_.didReadData({surplus.begin(), surplus.end()});
+            deliver({surplus.begin(), surplus.end()});
         loginAnswer_.reset();
     }
+}
+
+void QSKStreamConnector::deliver(std::vector<std::uint8_t> chunk)
+{
+    const std::size_t size = chunk.size();
+    unparsedSize_ += size;
+    reporter_.didReadData(std::move(chunk), [weak = weak_from_this(), size] {
+        if (const auto self = weak.lock())
+            self->didParse(size);
+    });
+}
+
+void QSKStreamConnector::didParse(std::size_t size)
+{
+    // Only the chunk that brings the count back under the limit resumes reading, and reading stops only over it.
+    const std::size_t before = unparsedSize_.fetch_sub(size);
+    if (before < kMaxUnparsedSize || before - size >= kMaxUnparsedSize)
+        return;
+    queue_.async([weak = weak_from_this()] {
+        if (const auto self = weak.lock(); self && self->stream_)
+            self->readInputStream();
+    });
 }
 
 void QSKStreamConnector::writeToOutputStream()

@@ -7,6 +7,7 @@
 
 #include <skaldo/byte_stream.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -47,6 +48,10 @@ private:
     void handleEvent(StreamEvent event);
     void readInputStream();
     void receive(std::vector<std::uint8_t> chunk);
+    /** Hands the chunk to the session, counting it until the session has parsed it. */
+    void deliver(std::vector<std::uint8_t> chunk);
+    /** On the main queue. */
+    void didParse(std::size_t size);
     void writeToOutputStream();
     void didConnect();
     void disconnectWithError(std::optional<Error> error);
@@ -54,6 +59,8 @@ private:
 
     const ConnectorReporter reporter_;
     const TaskQueue queue_;
+    /** Bytes handed to the session and not yet parsed, of this connection and of earlier ones. */
+    std::atomic<std::size_t> unparsedSize_ = 0;
 
     // All of these are confined to the queue.
     Timer connectionTimer_;

@@ -66,8 +66,9 @@ private:
 
 class AccessoryStream final : public ByteStream {
 public:
-    AccessoryStream(std::shared_ptr<ScriptedReader> reader, const FakeAccessory::Quirks& quirks)
-        : reader_(std::move(reader)), quirks_(quirks)
+    AccessoryStream(std::shared_ptr<ScriptedReader> reader, const FakeAccessory::Quirks& quirks,
+                    std::shared_ptr<std::atomic<std::size_t>> bytesRead)
+        : reader_(std::move(reader)), quirks_(quirks), bytesRead_(std::move(bytesRead))
     {
     }
 
@@ -96,6 +97,7 @@ public:
         }
         const auto count = pipe_->take(buffer.first(std::min(buffer.size(), quirks_.burst)));
         burstIsOver_ = count == quirks_.burst;
+        *bytesRead_ += count;
         return count;
     }
 
@@ -115,6 +117,7 @@ public:
 private:
     const std::shared_ptr<ScriptedReader> reader_;
     const FakeAccessory::Quirks quirks_;
+    const std::shared_ptr<std::atomic<std::size_t>> bytesRead_;
     const std::shared_ptr<Pipe> pipe_ = std::make_shared<Pipe>();
     bool burstIsOver_ = false;
 };
@@ -125,7 +128,7 @@ std::unique_ptr<ByteStream> FakeAccessory::openSession(std::string_view protocol
 {
     if (quirks.refusesSession || protocol != protocol_)
         return nullptr;
-    return std::make_unique<AccessoryStream>(reader_, quirks);
+    return std::make_unique<AccessoryStream>(reader_, quirks, bytesRead_);
 }
 
 } // namespace skaldo::test

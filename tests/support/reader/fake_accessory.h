@@ -4,6 +4,7 @@
 
 #include <skaldo/accessory.h>
 
+#include <atomic>
 #include <cstddef>
 #include <limits>
 #include <memory>
@@ -36,11 +37,15 @@ public:
     std::vector<std::string> protocolStrings() const override { return {"org.example.charging", protocol_}; }
     std::unique_ptr<ByteStream> openSession(std::string_view protocol) override;
 
+    /** What the library has read so far, over all sessions. */
+    std::size_t bytesRead() const { return *bytesRead_; }
+
     Quirks quirks;
 
 private:
     const std::shared_ptr<ScriptedReader> reader_;
     const std::string protocol_;
+    const std::shared_ptr<std::atomic<std::size_t>> bytesRead_ = std::make_shared<std::atomic<std::size_t>>(0);
 };
 
 /** Keeps an accessory attached for as long as it lives. */

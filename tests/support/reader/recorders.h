@@ -27,11 +27,13 @@ public:
     std::vector<std::string> events;
     std::vector<std::string> progress;
     std::string offProtocolBytes;
+    std::optional<Error> lastError;
     std::function<void(const std::string& event)> onEvent;
 
     void skaldoSystemDidConnect(QSKSkaldoSystem&) override { add("connected"); }
     void skaldoSystemDidDisconnect(QSKSkaldoSystem&, const std::optional<Error>& error) override
     {
+        lastError = error;
         add("disconnected: " + summary(error));
     }
     void skaldoSystemDidMissHeartbeatResponse(QSKSkaldoSystem&) override { add("missed heartbeat"); }
