@@ -27,10 +27,11 @@ std::vector<TQResult> scanGrayscale(std::span<const std::uint8_t> pixels, int wi
 {
     std::uint8_t* records = nullptr;
     const int length = TQB_scanGrayscaleImage(pixels.data(), width, height, &records);
+    // A read without data is handed out too, as a buffer of its own.
+    const std::unique_ptr<std::uint8_t, decltype(&std::free)> owner(records, &std::free);
     if (length < 1)
         return {};
 
-    const std::unique_ptr<std::uint8_t, decltype(&std::free)> owner(records, &std::free);
     return TQResults::fromBuffer({records, static_cast<std::size_t>(length)}).value_or(TQResults{}).results;
 }
 
