@@ -6,7 +6,6 @@ namespace skaldo::rss {
 namespace {
 
 constexpr int kSymbolElements = 2 * kGuardElements + 2 * kPairElements;
-constexpr int kSymbolModules = 96;
 constexpr int kChecksumModulus = 79;
 constexpr std::int64_t kInnerValues = 1597;
 constexpr std::int64_t kHalfValues = 4'537'077;
@@ -52,7 +51,7 @@ std::optional<int> checksumOfFinders(int left, int right)
 /** A symbol opens in the colour of its background and closes with a bar. Nothing when its two ends look alike. */
 std::optional<bool> opensInMargin(const Elements& elements, int start)
 {
-    const float module = static_cast<float>(elements.sum(start + 1, kSymbolElements - 2)) / (kSymbolModules - 2);
+    const float module = static_cast<float>(elements.sum(start + 1, kSymbolElements - 2)) / (kDataBar14Modules - 2);
     const bool before = isMargin(elements[start], module);
     const bool after = isMargin(elements[start + kSymbolElements - 1], module);
     return before != after ? std::optional(before) : std::nullopt;
@@ -109,7 +108,7 @@ std::optional<ONEDLineResult> RSS14Ctx::RSS14_findCandidate(const Elements& elem
 
         std::array<int, kSymbolElements - 1> modules{};
         const ModuleProfile profile(measureBlocks(kBlocks, elements, start));
-        if (profile.normalize(elements, start, modules, 1, 0.5f) != kSymbolModules - 2)
+        if (profile.normalize(elements, start, modules, 1, 0.5f) != kDataBar14Modules - 2)
             continue;
 
         PairWidths left{};
@@ -118,7 +117,7 @@ std::optional<ONEDLineResult> RSS14Ctx::RSS14_findCandidate(const Elements& elem
         std::copy_n(modules.rbegin() + 1, kPairElements, right.begin());
         if (auto item = vote(decodeHalf(left), decodeHalf(right)); item && (inMargin.has_value() || !item->ambiguous))
             return makeRead(kTypeDataBar14, std::move(item->text), elements, start + kGuardElements, last,
-                            kSymbolModules);
+                            kDataBar14Modules);
     }
     return std::nullopt;
 }

@@ -7,6 +7,8 @@ namespace skaldo::rss {
 /** A pair of DataBar-14 has its outer character at the finder's wide end, and its inner one at the narrow end. */
 constexpr int kOuterModules = 16;
 constexpr int kInnerModules = 15;
+/** From guard to guard of a symbol in one row. */
+constexpr int kDataBar14Modules = 96;
 
 /** Takes the pair's widths from its outer end. */
 Pair decodeHalf(const PairWidths& widths);

@@ -1,5 +1,6 @@
 #include "engine/rss/stacked.h"
 
+#include "engine/geometry/line.h"
 #include "engine/oned/outline.h"
 #include "engine/oned/widths.h"
 #include "engine/rss/module_profile.h"
@@ -89,16 +90,50 @@ bool lieTogether(const Segment& row, const Segment& other)
            distanceF(row.middle(), other.middle()) <= kMaxRowDistance * std::min(length, otherLength);
 }
 
-/** Both rows are given in reading order. */
-Quad outlineOf(const Segment& topRow, const Segment& bottomRow, const ScanArea& area)
+/** Out to the ends of the bars, and both the same way round: the top from its outer end, the bottom from its inner. */
+std::pair<Quad, Quad> outlinesOf(const Segment& top, const Segment& bottom, const ScanArea& area)
 {
-    Quad top = flatOutline(topRow);
-    Quad bottom = flatOutline(bottomRow);
-    ONED_fixLocation(top, area);
-    ONED_fixLocation(bottom, area);
+    Quad topOutline = flatOutline(top);
+    Quad bottomOutline = flatOutline({bottom.end, bottom.start});
+    ONED_fixLocation(topOutline, area);
+    ONED_fixLocation(bottomOutline, area);
+    return {topOutline, bottomOutline};
+}
+
+/**
+ * The rows of a stacked symbol lie one above the other, over the same stretch across the bars. Two halves that lie
+ * side by side, further apart across the bars than half the width of one, are the halves of a symbol in one row.
+ */
+bool lieSideBySide(const Quad& top, const Quad& bottom)
+{
+    constexpr float kMinBarLength = 3; // pixels, for a direction to be told
+
+    TQPointF alongBars = top[3] - top[0] + top[2] - top[1];
+    if (length(alongBars) < kMinBarLength)
+        alongBars = bottom[3] - bottom[0] + bottom[2] - bottom[1];
+    if (length(alongBars) < kMinBarLength)
+        return false;
+
+    const TQPointF acrossBars = perpendicular(normalized(alongBars));
+    const float width = std::abs(dot(midpoint(top[1], top[2]) - midpoint(top[0], top[3]), acrossBars));
+    return std::abs(dot(centerOf(bottom) - centerOf(top), acrossBars)) > width / 2;
+}
+
+/** Around both rows, from the far ends of their bars. */
+Quad stackedOutline(const Quad& top, const Quad& bottom)
+{
     if (distanceF(top[0], bottom[3]) > distanceF(top[3], bottom[0]))
         return {top[0], top[1], bottom[2], bottom[3]};
     return {top[3], top[2], bottom[1], bottom[0]};
+}
+
+/** From the first bar of the left half to the last bar of the right one. */
+Quad rowOutline(const Quad& left, const Quad& right)
+{
+    Quad outline{left[0], right[1], right[2], left[3]};
+    if (lineSegmentIntersection(outline[0], outline[1], outline[2], outline[3]))
+        std::swap(outline[1], outline[2]);
+    return outline;
 }
 
 } // namespace
@@ -166,7 +201,20 @@ std::optional<ONEDLineResult> RSSSTACKCtx::join(const HalfRow& top, const HalfRo
     if (!item || item->linked || (item->ambiguous && top.inMargins == bottom.inMargins))
         return std::nullopt;
 
-    const Quad outline = outlineOf(top.extent, {bottom.extent.end, bottom.extent.start}, ctx_.area);
+    const auto [topOutline, bottomOutline] = outlinesOf(top.extent, bottom.extent, ctx_.area);
+    if (lieSideBySide(topOutline, bottomOutline)) {
+        const Quad outline = rowOutline(topOutline, bottomOutline);
+        return ONEDLineResult{{.type = kTypeDataBar14,
+                               .bytes = std::move(item->text),
+                               .location = outline,
+                               .modulesX = kDataBar14Modules,
+                               .modulesY = 1,
+                               .moduleSizeX = meanWidth(outline) / kDataBar14Modules,
+                               .moduleSizeY = meanHeight(outline)},
+                              {top.extent.start, bottom.extent.start}};
+    }
+
+    const Quad outline = stackedOutline(topOutline, bottomOutline);
     return ONEDLineResult{{.type = kTypeDataBarStacked,
                            .bytes = std::move(item->text),
                            .location = outline,

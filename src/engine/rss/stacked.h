@@ -6,7 +6,7 @@
 
 namespace skaldo::rss {
 
-/** Reads DataBar-14 Stacked, whose two halves lie on different lines. */
+/** Reads DataBar-14 Stacked, whose halves lie on different lines, and DataBar-14 that lines cross a half at a time. */
 class RSSSTACKCtx {
 public:
     explicit RSSSTACKCtx(const ONEDCtx& ctx);

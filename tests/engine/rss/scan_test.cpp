@@ -133,6 +133,58 @@ TEST(DataBar, DoesNotPairStackedRowsThatLieApart)
     EXPECT_THAT(scan(together, kCodeMaskDataBar), IsRead("0100330347213420", kTypeDataBarStacked));
 }
 
+TEST(DataBar, ReadsTheHalvesOfOneRowAsOneSymbol)
+{
+    // Lines across the top read the left half and one module of the right, as if it were the top row of a stacked
+    // symbol; lines across the bottom read the right half alone. No line reads both.
+    constexpr int kBands = 4;
+    const BitMatrix row = encodeModules(BARCODE_DBAR_OMN, "0001234567890");
+    BitMatrix whole(row.width(), kBands);
+    for (int y = 0; y < kBands; ++y) {
+        for (int x = 0; x < row.width(); ++x)
+            whole.set(x, y, row.get(x, 0));
+    }
+    BitMatrix halves = whole;
+    const auto erase = [&](int band, int from, int to) {
+        for (int x = from; x < to; ++x)
+            halves.set(x, band, false);
+    };
+    erase(0, 49, 90);
+    for (int band = 1; band < kBands - 1; ++band)
+        erase(band, 6, 90);
+    erase(kBands - 1, 6, 42);
+
+    for (const int turns : {0, 1}) {
+        const RenderOptions options{.quarterTurns = turns};
+        const auto read = scan(draw(halves, options, 12), kCodeMaskDataBar);
+        EXPECT_THAT(read, IsRead("0100012345678905", kTypeDataBar14)) << turns << " turns";
+        EXPECT_THAT(read, IsOutlinedAt(inkBounds(draw(whole, options, 12)), 9)) << turns << " turns";
+    }
+
+    // Turned between the angles of the lines, a symbol is often read a half at a time, by lines that leave it through
+    // its top or its bottom.
+    TQB_setDirection(kDirectionOmni);
+    for (const float tilt : {30.0f, 45.0f, 60.0f, 135.0f}) {
+        for (const float moduleSize : {2.0f, 3.0f}) {
+            const auto picture = render(BARCODE_DBAR_OMN, "0001234567890", {.moduleSize = moduleSize, .tilt = tilt});
+            EXPECT_THAT(scan(picture, kCodeMaskDataBar), IsRead("0100012345678905", kTypeDataBar14))
+                << tilt << " degrees, " << moduleSize << " pixels a module";
+        }
+    }
+}
+
+TEST(DataBar, ReadsStackedSymbolsAtAnAngleAsStacked)
+{
+    TQB_setDirection(kDirectionOmni);
+    for (const int symbology : {BARCODE_DBAR_OMNSTK, BARCODE_DBAR_STK}) {
+        for (const float tilt : {10.0f, 45.0f, 80.0f, 100.0f, 170.0f}) {
+            const auto picture = render(symbology, "0033034721342", {.moduleSize = 2, .tilt = tilt});
+            EXPECT_THAT(scan(picture, kCodeMaskDataBar), IsRead("0100330347213420", kTypeDataBarStacked))
+                << symbology << ", " << tilt << " degrees";
+        }
+    }
+}
+
 TEST(DataBar, ReadsNoStackedSymbolInNoiseWhenTryingHard)
 {
     // Checkers of random sizes hold a great many half rows, and some pairs of them pass the check of the characters.
