@@ -81,15 +81,24 @@ void ResultReporter::reportRead(Read read)
     });
 }
 
-void ResultReporter::reportNoRead(ResultTypes parts)
+void ResultReporter::reportNoRead()
 {
-    countUp(badReads);
-    Documents texts = documents(nextResultId(), {}, parts & wantedParts());
+    Documents texts = noReadDocuments(wantedParts());
     afterPendingImages([this, texts = std::move(texts), graphics = captureGraphics({})] {
         sendReadString(texts);
         sendImage(*graphics, texts.parts, texts.resultId);
         sendXml(texts);
         sendSvg(*graphics, texts.parts, texts.resultId);
+    });
+}
+
+void ResultReporter::reportUnreadUpload()
+{
+    Documents texts =
+        noReadDocuments(wantedParts() & (kResultTypeReadXml | kResultTypeXmlStatistics | kResultTypeImage));
+    afterPendingImages([this, texts = std::move(texts), graphics = captureGraphics({})] {
+        sendXml(texts);
+        sendImage(*graphics, texts.parts, texts.resultId);
     });
 }
 
@@ -102,6 +111,12 @@ ImageEncoding ResultReporter::imageEncoding() const
 int ResultReporter::nextResultId()
 {
     return countUp(reader_.responseId);
+}
+
+ResultReporter::Documents ResultReporter::noReadDocuments(ResultTypes parts)
+{
+    countUp(badReads);
+    return documents(nextResultId(), {}, parts);
 }
 
 ResultReporter::Documents ResultReporter::documents(int resultId, std::span<const ScanResult> codes,
