@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <utility>
 
 namespace skaldo::test {
 namespace {
@@ -340,6 +341,23 @@ TEST_F(SessionReading, ASessionGetsEachPartOnceAndInOrder)
     EXPECT_EQ(partsOf(eventsAfterUploading(qr("A"))), "read 2, xml 2, statistics, image 2, graphics 2, ");
     EXPECT_EQ(partsOf(eventsAfterUploading(GrayImage(60, 60, 255))), "xml 3, statistics, image 3, ");
     EXPECT_EQ(sharedState().settings.get().g_effortLevel, 1) << "the effort is put back after the search";
+}
+
+TEST_F(SessionReading, AnUploadComesBackAsItWasWhateverTheImageSize)
+{
+    GrayImage withCode(330, 250, 255);
+    paste(withCode, qr("upload"), {10, 20});
+    const GrayImage blank(190, 410, 255);
+    for (const int size : {0, 1, 2, 3}) {
+        eventsAfter(fmt::format("SET IMAGE.SIZE {}", size));
+        for (const auto& [picture, reads] : {std::pair(&std::as_const(withCode), 1U), std::pair(&blank, 0U)}) {
+            std::vector<std::string> images = eventsAfterUploading(*picture);
+            EXPECT_EQ(std::erase_if(images, [](const std::string& event) { return event.starts_with("read"); }), reads);
+            std::erase_if(images, [](const std::string& event) { return !event.starts_with("image"); });
+            const std::string pictureSize = fmt::format(": {}x{}", picture->width(), picture->height());
+            EXPECT_THAT(images, ElementsAre(testing::EndsWith(pictureSize))) << "image size " << size;
+        }
+    }
 }
 
 TEST_F(Reading, LiveImagesAreFreshAndUpright)

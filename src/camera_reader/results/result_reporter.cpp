@@ -60,7 +60,7 @@ std::shared_ptr<const GraphicalResult> ResultReporter::captureGraphics(std::span
     if (parts & kResultTypeImageGraphics)
         graphics->svg = bytesOf(svgOf(frame, codes));
     if (parts & kResultTypeImage) {
-        encoder_.run([image = frame.frame, encoding = imageEncoding()] { return encodeImage(image, encoding); },
+        encoder_.run([image = frame.frame, encoding = imageEncodingOf(frame)] { return encodeImage(image, encoding); },
                      [graphics](ByteBuffer file) { graphics->image = std::move(file); });
     }
     return graphics;
@@ -102,10 +102,11 @@ void ResultReporter::reportUnreadUpload()
     });
 }
 
-ImageEncoding ResultReporter::imageEncoding() const
+ImageEncoding ResultReporter::imageEncodingOf(const CameraFrame& frame) const
 {
     return {static_cast<ImageFormat>(reader_.settings.integer(kSettingImageFormat)),
-            reader_.settings.integer(kSettingImageQuality), reader_.handler->settings().imageScale()};
+            reader_.settings.integer(kSettingImageQuality),
+            frame.takenByCamera ? reader_.handler->settings().imageScale() : 1};
 }
 
 int ResultReporter::nextResultId()

@@ -47,8 +47,8 @@ public:
     /** Runs the task once all that was handed over so far has gone out: at once, unless an image is being encoded. */
     void afterPendingImages(Task task) { encoder_.afterPendingWork(std::move(task)); }
 
-    /** As the settings have it. */
-    ImageEncoding imageEncoding() const;
+    /** As the settings have it for this frame. */
+    ImageEncoding imageEncodingOf(const CameraFrame& frame) const;
 
 private:
     /** The parts of a read that need no image, and the parts that are wanted at all. */
