@@ -22,7 +22,9 @@ int wholePixels(double length)
 
 CameraFrame cameraFrameOf(const VideoFrame& video, const Framing& framing)
 {
-    CameraFrame result{.frameOrientation = framing.orientation, .sensorSize = sizeOf(video.width, video.height)};
+    CameraFrame result{.frameOrientation = framing.orientation,
+                       .takenByCamera = true,
+                       .sensorSize = sizeOf(video.width, video.height)};
     if (framing.orientation == FrameOrientation::PortraitUpsideDown)
         return result;
 
@@ -88,7 +90,9 @@ CameraFrame LastFrame::get() const
 
     if (kept.video)
         return cameraFrameOf(*kept.video, kept.framing);
-    return {kept.image, kept.framing.orientation, sizeOf(kept.image.width(), kept.image.height())};
+    return {.frame = kept.image,
+            .frameOrientation = kept.framing.orientation,
+            .sensorSize = sizeOf(kept.image.width(), kept.image.height())};
 }
 
 } // namespace skaldo

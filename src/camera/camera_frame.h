@@ -25,11 +25,16 @@ FrameOrientation frameOrientationFor(InterfaceOrientation orientation, bool fron
 /** The clockwise turn that makes the frame stand upright. */
 int quarterTurnsFor(FrameOrientation orientation);
 
-/** A frame as the user saw it: upright, cut to what the preview showed, and at the camera's full resolution. */
+/**
+ * A frame as the user saw it: upright, cut to what the preview showed, and at the camera's full resolution. Or an
+ * image that was handed over to be kept, as it was given.
+ */
 struct CameraFrame {
     /** Empty if there is none. */
     Image frame;
     FrameOrientation frameOrientation = FrameOrientation::Portrait;
+    /** Only the camera's frames are shrunk to the image scale when they are sent. */
+    bool takenByCamera = false;
     /** The camera's whole frame, unturned and without the padding of its rows. */
     ViewSize sensorSize;
     /** Where `frame` begins within the whole upright frame. */

@@ -69,7 +69,7 @@ public:
     int getOverlayMode() const { return overlayMode_; }
     void setOverlayMode(int mode) { overlayMode_ = mode; }
 
-    /** The last frame stays at full size: whoever encodes it applies this. */
+    /** The camera's last frame stays at full size: whoever encodes it applies this. */
     float imageScale() const { return imageScale_; }
     void setImageScale(int size) { imageScale_ = imageScaleFor(size); }
 

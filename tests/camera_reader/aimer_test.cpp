@@ -4,6 +4,7 @@
 #include "camera_reader/aimer/aimer_cache.h"
 #include "platform/bytes.h"
 #include "support/camera/simulated_aimer.h"
+#include "support/platform/captured_log.h"
 
 #include <skaldo/camera_reader_notifications.h>
 #include <skaldo/notification_center.h>
@@ -178,6 +179,25 @@ TEST_P(AnyFirmware, TheIlluminationIsSwitchedAsTheFirmwareAllows)
         {"illumination 56 off", "on, unlit", "on, lit", "off"},
     };
     EXPECT_EQ(accessory.takeCommands(), expected[std::max(GetParam() - 5, 0)]);
+}
+
+TEST_P(AnyFirmware, OnlyAnExchangeDuringAScanSwitchesTheAimerOnAgain)
+{
+    const CapturedLog log;
+    const auto resumptions = [&] {
+        Texts lines = log.messages();
+        std::erase_if(lines, [](const std::string& line) { return !line.starts_with("RESUME"); });
+        return lines;
+    };
+    connectAimer();
+    askAll({"SET LIGHT.AIMER-INTENSITY 50", "GET LIGHT.AIMER-CONFIG 1", "SET LIGHT.INTERNAL-ENABLE OFF",
+            "SET LIGHT.AIMER-CONFIG 99 3 73"});
+    EXPECT_THAT(resumptions(), IsEmpty());
+
+    trigger();
+    askAll({"SET LIGHT.AIMER-MODULATION 4", "GET LIGHT.AIMER-CONFIG 1"});
+    EXPECT_THAT(resumptions(),
+                ElementsAre("RESUME AIMER", "RESUME AIMER COMPLETED", "RESUME AIMER", "RESUME AIMER COMPLETED"));
 }
 
 TEST_P(AnyFirmware, AFailingAccessoryIsAskedFourTimesAndTheNextCommandWorks)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <utility>
 
 namespace skaldo::test {
 namespace {
@@ -297,34 +298,66 @@ TEST_F(Reading, AnUploadThatIsNoImageIsABadReadAndAnUnfinishedReadLeavesNothingB
     EXPECT_THAT(takeTexts(), ElementsAre(kNoRead, "upload"));
 }
 
-TEST_F(Reading, ASessionGetsEachPartOnceAndInOrder)
-{
-    const auto events = std::make_shared<SessionRecorder>();
-    const auto session =
-        QSKSkaldoSystem::skaldoSystemWithCameraMode(CameraMode::NoAimer, kPreviewOptionDefaults, events);
-    const auto partsAfter = [&](std::string_view command, std::span<const std::uint8_t> data = {}) {
+/** A camera session without a reader over it, that asks for every part of a read. */
+class SessionReading : public CameraReaderTest {
+protected:
+    SessionReading()
+    {
+        session->setResultTypes(31);
+        session->connect();
+        runUntilIdle();
+        session->sendCommand("SET SYMBOL.QR ON");
+    }
+
+    std::vector<std::string> eventsAfter(std::string_view command, std::span<const std::uint8_t> data = {})
+    {
         events->events.clear();
         session->sendCommand(command, data, Seconds(10), false, {});
         clock.advance(kMoment);
+        return events->events;
+    }
+
+    std::vector<std::string> eventsAfterUploading(const GrayView& picture)
+    {
+        const auto file = pngOf(picture);
+        return eventsAfter(fmt::format("IMAGE.LOAD {}", file.size()), file);
+    }
+
+    const std::shared_ptr<SessionRecorder> events = std::make_shared<SessionRecorder>();
+    const std::shared_ptr<QSKSkaldoSystem> session =
+        QSKSkaldoSystem::skaldoSystemWithCameraMode(CameraMode::NoAimer, kPreviewOptionDefaults, events);
+};
+
+TEST_F(SessionReading, ASessionGetsEachPartOnceAndInOrder)
+{
+    const auto partsOf = [](const std::vector<std::string>& heard) {
         std::string parts;
-        for (const std::string& event : events->events)
+        for (const std::string& event : heard)
             parts += event.substr(0, event.find(':')) + ", ";
         return parts;
     };
-    const auto partsOfUpload = [&](const GrayView& picture) {
-        const auto file = pngOf(picture);
-        return partsAfter(fmt::format("IMAGE.LOAD {}", file.size()), file);
-    };
-    session->setResultTypes(31);
-    session->connect();
-    runUntilIdle();
-    session->sendCommand("SET SYMBOL.QR ON");
-
-    EXPECT_EQ(partsAfter("TRIGGER ON"), "");
-    EXPECT_EQ(partsAfter("TRIGGER OFF"), "read 1, image 1, xml 1, statistics, graphics 1, ");
-    EXPECT_EQ(partsOfUpload(qr("A")), "read 2, xml 2, statistics, image 2, graphics 2, ");
-    EXPECT_EQ(partsOfUpload(GrayImage(60, 60, 255)), "image 3, xml 3, statistics, ");
+    EXPECT_EQ(partsOf(eventsAfter("TRIGGER ON")), "");
+    EXPECT_EQ(partsOf(eventsAfter("TRIGGER OFF")), "read 1, image 1, xml 1, statistics, graphics 1, ");
+    EXPECT_EQ(partsOf(eventsAfterUploading(qr("A"))), "read 2, xml 2, statistics, image 2, graphics 2, ");
+    EXPECT_EQ(partsOf(eventsAfterUploading(GrayImage(60, 60, 255))), "xml 3, statistics, image 3, ");
     EXPECT_EQ(sharedState().settings.get().g_effortLevel, 1) << "the effort is put back after the search";
+}
+
+TEST_F(SessionReading, AnUploadComesBackAsItWasWhateverTheImageSize)
+{
+    GrayImage withCode(330, 250, 255);
+    paste(withCode, qr("upload"), {10, 20});
+    const GrayImage blank(190, 410, 255);
+    for (const int size : {0, 1, 2, 3}) {
+        eventsAfter(fmt::format("SET IMAGE.SIZE {}", size));
+        for (const auto& [picture, reads] : {std::pair(&std::as_const(withCode), 1U), std::pair(&blank, 0U)}) {
+            std::vector<std::string> images = eventsAfterUploading(*picture);
+            EXPECT_EQ(std::erase_if(images, [](const std::string& event) { return event.starts_with("read"); }), reads);
+            std::erase_if(images, [](const std::string& event) { return !event.starts_with("image"); });
+            const std::string pictureSize = fmt::format(": {}x{}", picture->width(), picture->height());
+            EXPECT_THAT(images, ElementsAre(testing::EndsWith(pictureSize))) << "image size " << size;
+        }
+    }
 }
 
 TEST_F(Reading, LiveImagesAreFreshAndUpright)

@@ -100,7 +100,16 @@ void AimerControl::finish(const Task& completion)
 
 void AimerControl::resumeAndFinish(Task completion)
 {
-    resumeAimer([this, completion = std::move(completion)](bool) { finish(completion); });
+    resumeIfAttached([this, completion = std::move(completion)] { finish(completion); });
+}
+
+void AimerControl::resumeIfAttached(Task then)
+{
+    // Without a scanner, the aimer stays as the operation left it.
+    if (handler_->isScannerAttached())
+        resumeAimer([then = std::move(then)](bool) { then(); });
+    else
+        then();
 }
 
 void AimerControl::whenIdle(Task task)
@@ -262,12 +271,15 @@ void AimerControl::switchIllumination(bool on, const Completion& completion)
     const auto resume = [this, completion](bool succeeded) {
         resumeAimer([completion, succeeded](bool) { completion(succeeded); });
     };
+    const auto resumeIfStillAttached = [this, completion](bool succeeded) {
+        resumeIfAttached([completion, succeeded] { completion(succeeded); });
+    };
 
     const int firmware = params().param_tqAimerFWVersion;
     const int intensity = params().param_tqAimerIllumination;
     if (firmware < kr7::kFirmwareWithIlluminationSwitch) {
         // Without a switch, off is an intensity of 0.
-        send(aimerOff, [=](bool) { send(setIntensity(on ? intensity : 0, false), resume); });
+        send(aimerOff, [=](bool) { send(setIntensity(on ? intensity : 0, false), resumeIfStillAttached); });
     } else if (!handler_->isScannerAttached()) {
         params().param_tqAimerFlashStartState = on;
         send(setIntensity(intensity, on), completion);

@@ -65,6 +65,7 @@ private:
     void afterDecoding(Task task);
     void finish(const Task& completion);
     void resumeAndFinish(Task completion);
+    void resumeIfAttached(Task then);
 
     void switchOn(const Task& completion);
     void switchOff(const Task& completion);

@@ -60,7 +60,7 @@ std::shared_ptr<const GraphicalResult> ResultReporter::captureGraphics(std::span
     if (parts & kResultTypeImageGraphics)
         graphics->svg = bytesOf(svgOf(frame, codes));
     if (parts & kResultTypeImage) {
-        encoder_.run([image = frame.frame, encoding = imageEncoding()] { return encodeImage(image, encoding); },
+        encoder_.run([image = frame.frame, encoding = imageEncodingOf(frame)] { return encodeImage(image, encoding); },
                      [graphics](ByteBuffer file) { graphics->image = std::move(file); });
     }
     return graphics;
@@ -81,10 +81,9 @@ void ResultReporter::reportRead(Read read)
     });
 }
 
-void ResultReporter::reportNoRead(ResultTypes parts)
+void ResultReporter::reportNoRead()
 {
-    countUp(badReads);
-    Documents texts = documents(nextResultId(), {}, parts & wantedParts());
+    Documents texts = noReadDocuments(wantedParts());
     afterPendingImages([this, texts = std::move(texts), graphics = captureGraphics({})] {
         sendReadString(texts);
         sendImage(*graphics, texts.parts, texts.resultId);
@@ -93,15 +92,32 @@ void ResultReporter::reportNoRead(ResultTypes parts)
     });
 }
 
-ImageEncoding ResultReporter::imageEncoding() const
+void ResultReporter::reportUnreadUpload()
+{
+    Documents texts =
+        noReadDocuments(wantedParts() & (kResultTypeReadXml | kResultTypeXmlStatistics | kResultTypeImage));
+    afterPendingImages([this, texts = std::move(texts), graphics = captureGraphics({})] {
+        sendXml(texts);
+        sendImage(*graphics, texts.parts, texts.resultId);
+    });
+}
+
+ImageEncoding ResultReporter::imageEncodingOf(const CameraFrame& frame) const
 {
     return {static_cast<ImageFormat>(reader_.settings.integer(kSettingImageFormat)),
-            reader_.settings.integer(kSettingImageQuality), reader_.handler->settings().imageScale()};
+            reader_.settings.integer(kSettingImageQuality),
+            frame.takenByCamera ? reader_.handler->settings().imageScale() : 1};
 }
 
 int ResultReporter::nextResultId()
 {
     return countUp(reader_.responseId);
+}
+
+ResultReporter::Documents ResultReporter::noReadDocuments(ResultTypes parts)
+{
+    countUp(badReads);
+    return documents(nextResultId(), {}, parts);
 }
 
 ResultReporter::Documents ResultReporter::documents(int resultId, std::span<const ScanResult> codes,

@@ -39,14 +39,16 @@ public:
     std::shared_ptr<const GraphicalResult> captureGraphics(std::span<const ScanResult> codes);
 
     void reportRead(Read read);
-    /** Counts a bad read, and reports it in those of these parts that the session wants. */
-    void reportNoRead(ResultTypes parts = ~kResultTypeNone);
+    /** Counts a bad read, and reports it in the parts that the session wants. */
+    void reportNoRead();
+    /** Counts a bad read of an uploaded image, and reports it in its documents and then the image, as far as wanted. */
+    void reportUnreadUpload();
 
     /** Runs the task once all that was handed over so far has gone out: at once, unless an image is being encoded. */
     void afterPendingImages(Task task) { encoder_.afterPendingWork(std::move(task)); }
 
-    /** As the settings have it. */
-    ImageEncoding imageEncoding() const;
+    /** As the settings have it for this frame. */
+    ImageEncoding imageEncodingOf(const CameraFrame& frame) const;
 
 private:
     /** The parts of a read that need no image, and the parts that are wanted at all. */
@@ -59,6 +61,7 @@ private:
     };
 
     int nextResultId();
+    Documents noReadDocuments(ResultTypes parts);
     ResultTypes wantedParts() const { return reader_.settings.resultTypes(); }
     Documents documents(int resultId, std::span<const ScanResult> codes, ResultTypes parts) const;
     std::string svgOf(const CameraFrame& frame, std::span<const ScanResult> codes) const;

@@ -95,7 +95,7 @@ void StillImageDecoder::finish(const Picture& picture, DecoderResult outcome)
         logMessage("{}: The upload is not an image", kCameraReaderName);
         reporter_.reportNoRead();
     } else {
-        reporter_.reportNoRead(kResultTypeReadXml | kResultTypeXmlStatistics | kResultTypeImage);
+        reporter_.reportUnreadUpload();
     }
 
     files_.pop_front();
