@@ -1,3 +1,5 @@
+#include "textures.h"
+
 #include "support/engine/render.h"
 
 #include <skaldo/engine.h>
@@ -57,6 +59,47 @@ void atTwoLevels(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgName("level")->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 }
+
+/** Time against pixel count at each level: the counter "ns/pixel" should stay flat as the side grows. */
+void dataMatrixBySize(benchmark::State& state, GrayImage (*picture)(int side))
+{
+    const GrayImage frame = picture(static_cast<int>(state.range(1)));
+    TQB_setActiveCodes(kCodeMaskDataMatrix);
+    TQB_setLevel(static_cast<int>(state.range(0)));
+    for ([[maybe_unused]] auto iteration : state) {
+        std::uint8_t* result = nullptr;
+        TQB_scanGrayscaleImage(frame.pixels().data(), frame.width(), frame.height(), &result);
+        std::free(result);
+    }
+    const double pixels = static_cast<double>(frame.width()) * frame.height();
+    state.counters["ns/pixel"] =
+        benchmark::Counter(pixels * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+/** Every level up to the largest picture, but the two highest stop at 2000 x 2000, where a scan takes seconds. */
+void bySizeAndLevel(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames({"level", "side"})->Unit(benchmark::kMillisecond)->Iterations(1);
+    for (int level = 1; level <= 5; ++level) {
+        for (int side : {500, 1000, 2000, 4000, 5000}) {
+            if (level <= 3 || side <= 2000)
+                benchmark->Args({level, side});
+        }
+    }
+}
+
+BENCHMARK_CAPTURE(dataMatrixBySize, ordinaryFrame, [](int side) {
+    return bench::ordinaryFrame(side, side);
+})->Apply(bySizeAndLevel);
+BENCHMARK_CAPTURE(dataMatrixBySize, whiteNoise, [](int side) {
+    return bench::whiteNoise(side, side);
+})->Apply(bySizeAndLevel);
+BENCHMARK_CAPTURE(dataMatrixBySize, stripes2, [](int side) {
+    return bench::stripes(side, side, 2, 30);
+})->Apply(bySizeAndLevel);
+BENCHMARK_CAPTURE(dataMatrixBySize, checkerboard2, [](int side) {
+    return bench::checkerboard(side, side, 2);
+})->Apply(bySizeAndLevel);
 
 BENCHMARK_CAPTURE(dataMatrixScan, smallSymbol, smallSymbol)->Apply(atTwoLevels);
 BENCHMARK_CAPTURE(dataMatrixScan, largestSymbol, largestSymbol)->Apply(atTwoLevels);

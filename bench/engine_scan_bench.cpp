@@ -1,6 +1,8 @@
 // A whole scan with every family on, as a camera frame meets it: how it grows with the picture, what it holds at its
 // peak, how concurrent scans share the processors, and what the worst textures cost beside an ordinary frame.
 
+#include "textures.h"
+
 #include "support/engine/render.h"
 
 #include <skaldo/engine.h>
@@ -9,11 +11,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <cstdlib>
 #include <new>
-#include <numbers>
-#include <random>
 
 // Counts the bytes held through operator new, which is how the engine allocates, so that a scan's peak can be read.
 namespace {
@@ -77,27 +76,10 @@ namespace {
 constexpr int kFrameWidth = 1280;
 constexpr int kFrameHeight = 720;
 
-/** A lit page with soft shadows, a few printed blocks and sensor noise, but no symbol. */
-GrayImage ordinaryFrame(int width, int height)
-{
-    std::minstd_rand random(7);
-    std::normal_distribution<float> noise(0, 4);
-    GrayImage frame(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const float light = 200 - 50.0f * x / width - 30.0f * y / height;
-            const bool printed = (x / 97 + y / 61) % 7 == 0 && x % 97 > 20 && y % 61 > 40;
-            frame(x, y) =
-                static_cast<std::uint8_t>(std::clamp(light - (printed ? 120 : 0) + noise(random), 0.0f, 255.0f));
-        }
-    }
-    return frame;
-}
-
 /** A small symbol in the middle of an ordinary frame. */
 GrayImage frameWithSymbol(int width, int height)
 {
-    GrayImage frame = ordinaryFrame(width, height);
+    GrayImage frame = bench::ordinaryFrame(width, height);
     const GrayImage symbol = test::render(BARCODE_QRCODE, "https://example.com/a/b", {.moduleSize = 5, .tilt = 10});
     test::paste(frame, symbol, {(width - symbol.width()) / 2, (height - symbol.height()) / 2});
     return frame;
@@ -105,36 +87,17 @@ GrayImage frameWithSymbol(int width, int height)
 
 GrayImage whiteNoise()
 {
-    std::minstd_rand random(11);
-    GrayImage frame(kFrameWidth, kFrameHeight);
-    for (auto& pixel : frame.pixels())
-        pixel = static_cast<std::uint8_t>(random());
-    return frame;
+    return bench::whiteNoise(kFrameWidth, kFrameHeight);
 }
 
-/** Bars of the given period and angle, which every linear family tries to read. */
 GrayImage stripes(int period, float degrees)
 {
-    const float radians = degrees * std::numbers::pi_v<float> / 180;
-    GrayImage frame(kFrameWidth, kFrameHeight);
-    for (int y = 0; y < kFrameHeight; ++y) {
-        for (int x = 0; x < kFrameWidth; ++x) {
-            const float along = x * std::cos(radians) + y * std::sin(radians);
-            frame(x, y) = static_cast<int>(std::floor(2 * along / period)) % 2 ? kWhite : kBlack;
-        }
-    }
-    return frame;
+    return bench::stripes(kFrameWidth, kFrameHeight, period, degrees);
 }
 
-/** Squares of the given size, each corner of which looks like part of a finder or timing pattern. */
 GrayImage checkerboard(int size)
 {
-    GrayImage frame(kFrameWidth, kFrameHeight);
-    for (int y = 0; y < kFrameHeight; ++y) {
-        for (int x = 0; x < kFrameWidth; ++x)
-            frame(x, y) = (x / size + y / size) % 2 ? kWhite : kBlack;
-    }
-    return frame;
+    return bench::checkerboard(kFrameWidth, kFrameHeight, size);
 }
 
 int scanOnce(const GrayImage& frame)
@@ -213,7 +176,7 @@ void texture(benchmark::State& state, GrayImage (*picture)())
 }
 
 BENCHMARK_CAPTURE(texture, ordinaryFrame, [] {
-    return ordinaryFrame(kFrameWidth, kFrameHeight);
+    return bench::ordinaryFrame(kFrameWidth, kFrameHeight);
 })->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(texture, whiteNoise, whiteNoise)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(texture, stripesAcross2, [] { return stripes(2, 0); })->Unit(benchmark::kMillisecond);

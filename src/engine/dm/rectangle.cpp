@@ -229,38 +229,38 @@ Push pushAngledSide(const BinaryView& image, TQPointF& a, TQPointF& b, TQPointF 
 
 } // namespace
 
-std::optional<Quad> detectRectangleVFromPoint(const BinaryView& image, PointI seed, int step, bool thorough)
+BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int step, bool thorough)
 {
     UprightBox box(image, seed, thorough ? 1 : step, thorough ? kThoroughClearRun : 1);
     if (!box.keepsMargin(step))
-        return std::nullopt;
+        return {.escapes = true};
 
     for (int pass = 0;; ++pass) {
         bool metDark = false;
         for (const auto side : {UprightBox::Right, UprightBox::Bottom, UprightBox::Left, UprightBox::Top}) {
             const Push push = box.push(side);
             if (push == Push::LeftImage)
-                return std::nullopt;
+                return {.escapes = pass == 0 && side == UprightBox::Right};
             metDark |= push == Push::MetDark;
         }
         if (!metDark && pass == 0)
-            return std::nullopt;
+            return {};
         if (!metDark)
             break;
     }
 
     const Quad corners = box.corners();
     const auto points = findExtremePoints(image, corners, meanWidth(corners));
-    return points && isPlausibleUpright(*points) ? points : std::nullopt;
+    return {points && isPlausibleUpright(*points) ? points : std::nullopt};
 }
 
-std::optional<Quad> detectRectangleAngled(const BinaryView& image, PointI seed, int step, float radians)
+BoxSearch detectRectangleAngled(const BinaryView& image, PointI seed, int step, float radians)
 {
     const TQPointF u = unitVector(radians);
     const TQPointF v = perpendicular(u);
     Quad box = translated(scaled({u + v, v - u, -u - v, u - v}, kSeedBoxRadius), toPointF(seed));
     if (!std::ranges::all_of(box, [&](TQPointF corner) { return isWellInside(image, corner); }))
-        return std::nullopt;
+        return {.escapes = true};
 
     // Each side ends at the corner of the same index.
     const std::array outward{u, v, -u, -v};
@@ -269,14 +269,16 @@ std::optional<Quad> detectRectangleAngled(const BinaryView& image, PointI seed, 
         moved = false;
         for (std::size_t side = 0; side < box.size(); ++side) {
             const Push push = pushAngledSide(image, box[(side + 3) % box.size()], box[side], outward[side], step);
-            if (push == Push::LeftImage || (push == Push::Clear && pass == 0))
-                return std::nullopt;
+            if (push == Push::LeftImage)
+                return {.escapes = pass == 0 && side == 0};
+            if (push == Push::Clear && pass == 0)
+                return {};
             moved |= push == Push::MetDark;
         }
     }
 
     const auto points = findExtremePoints(image, box, meanWidth(box));
-    return points && isPlausibleAngled(*points) ? points : std::nullopt;
+    return {points && isPlausibleAngled(*points) ? points : std::nullopt};
 }
 
 } // namespace skaldo::dm

@@ -10,10 +10,19 @@
 
 namespace skaldo::dm {
 
+struct BoxSearch {
+    std::optional<Quad> points;
+    /**
+     * The box could not start, or its first side ran out of the image before any other side moved. Every line that
+     * is dark stays dark where more pixels count as dark, so the same box fails in every such view of the image.
+     */
+    bool escapes = false;
+};
+
 /** An upright box. A thorough search moves it pixel by pixel and across narrow gaps. */
-std::optional<Quad> detectRectangleVFromPoint(const BinaryView& image, PointI seed, int step, bool thorough);
+BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int step, bool thorough);
 
 /** A box turned clockwise by the angle. */
-std::optional<Quad> detectRectangleAngled(const BinaryView& image, PointI seed, int step, float radians);
+BoxSearch detectRectangleAngled(const BinaryView& image, PointI seed, int step, float radians);
 
 } // namespace skaldo::dm

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -55,6 +56,61 @@ bool isSearched(Polarity polarity, const EngineSettings& settings)
     return settings.DM_SCAN_COLOR_MODE !=
            (polarity == Polarity::DarkOnLight ? kColorModeLightOnDark : kColorModeDarkOnLight);
 }
+
+/**
+ * The boxes that one seed grows at the thresholds of a sweep. A box that runs out of the image does so again at every
+ * threshold that makes more pixels dark, and on fine texture it crosses the whole picture each time; only the first
+ * of those is grown: dark on light the lowest, light on dark the highest.
+ */
+class BoxSweep {
+public:
+    using Grow = std::function<BoxSearch(const BinaryView&)>;
+
+    BoxSweep(const GrayView& image, const ThresholdSweep& sweep, Polarity polarity, Grow grow)
+        : image_(image),
+          sweep_(sweep),
+          polarity_(polarity),
+          grow_(std::move(grow)),
+          boxes_((sweep.highest() - sweep.lowest()) / sweep.step + 1),
+          border_(polarity == Polarity::DarkOnLight ? static_cast<int>(boxes_.size()) : 0)
+    {
+        if (polarity_ == Polarity::DarkOnLight)
+            return;
+        for (int index = static_cast<int>(boxes_.size()) - 1; index >= 0 && border_ == 0; --index) {
+            if (grown(index).escapes)
+                border_ = index + 1;
+        }
+    }
+
+    /** The box at a threshold of the sweep, asked for in rising order. */
+    std::optional<Quad> at(int threshold)
+    {
+        const int index = (threshold - sweep_.lowest()) / sweep_.step;
+        if (polarity_ == Polarity::DarkOnLight ? index >= border_ : index < border_)
+            return std::nullopt;
+        const BoxSearch& box = grown(index);
+        if (box.escapes)
+            border_ = index;
+        return box.points;
+    }
+
+private:
+    const BoxSearch& grown(int index)
+    {
+        auto& box = boxes_[index];
+        if (!box)
+            box = grow_(BinaryView(image_, sweep_.lowest() + index * sweep_.step, polarity_));
+        return *box;
+    }
+
+    GrayView image_;
+    const ThresholdSweep& sweep_;
+    Polarity polarity_;
+    Grow grow_;
+    std::vector<std::optional<BoxSearch>> boxes_;
+    /** The boxes escape from this index on dark on light, and below it light on dark. */
+    int border_;
+};
 
 class Search {
 public:
@@ -104,9 +160,10 @@ private:
         for (const Polarity polarity : {Polarity::DarkOnLight, Polarity::LightOnDark}) {
             if (!isSearched(polarity, settings_))
                 continue;
+            BoxSweep boxes(image_, sweep, polarity, [&](const BinaryView& view) { return findRectangle(view, seed); });
             for (int threshold = sweep.lowest(); threshold <= sweep.highest(); threshold += sweep.step) {
                 const BinaryView view(image_, threshold, polarity);
-                if (const auto points = findRectangle(view, seed); points && isNew(view, *points))
+                if (const auto points = boxes.at(threshold); points && isNew(view, *points))
                     examine(view, *points);
                 if (reporter_.isComplete())
                     return;
@@ -114,13 +171,16 @@ private:
         }
     }
 
-    std::optional<Quad> findRectangle(const BinaryView& view, const Seed& seed) const
+    BoxSearch findRectangle(const BinaryView& view, const Seed& seed) const
     {
         if (seed.direction.found && seed.direction.mainDirection != 0) {
             const float radians = toRadians(static_cast<float>(seed.direction.mainDirection));
-            const auto points = detectRectangleAngled(view, seed.point, params_.rectangleStep, radians);
-            if (points || !seed.isFirst)
-                return points;
+            const BoxSearch angled = detectRectangleAngled(view, seed.point, params_.rectangleStep, radians);
+            if (angled.points || !seed.isFirst)
+                return angled;
+            const BoxSearch upright =
+                detectRectangleVFromPoint(view, seed.point, params_.rectangleStep, isThorough(settings_));
+            return {upright.points, angled.escapes && upright.escapes};
         }
         return detectRectangleVFromPoint(view, seed.point, params_.rectangleStep, isThorough(settings_));
     }
