@@ -1,5 +1,6 @@
 #include "engine/codabar/codabar.h"
 
+#include "engine/oned/parallel_check.h"
 #include "engine/oned/two_widths.h"
 
 #include <string_view>
@@ -77,9 +78,10 @@ std::optional<Run> readRun(const Elements& elements, int start)
 
 class CODABARCtx final : public LineDecoder {
 public:
-    explicit CODABARCtx(const EngineSettings& settings)
-        : keepsStartStop_(settings.CODABAR_flags & kCodabarFlagKeepStartStop),
-          minDataLength_(std::max<std::size_t>(settings.CODABAR_PARAM_MIN_LENGTH, kMinDataLength))
+    explicit CODABARCtx(const ONEDCtx& ctx)
+        : keepsStartStop_(ctx.settings.CODABAR_flags & kCodabarFlagKeepStartStop),
+          minDataLength_(std::max<std::size_t>(ctx.settings.CODABAR_PARAM_MIN_LENGTH, kMinDataLength)),
+          parallelCheck_(ctx)
     {
     }
 
@@ -87,29 +89,58 @@ public:
     {
         for (const Elements& elements : line.elements.bothWays()) {
             for (int at = 1; at + kMinElements < elements.size(); ++at) {
-                if (elements[at - 1] < kLeadingQuietZone * elements[at])
+                auto symbol = readSymbol(elements, at);
+                if (!symbol || (!line.confirming && (symbol->characters < longest_ || !readsAlongside(symbol->read))))
                     continue;
-                const auto run = readRun(elements, at);
-                if (!run || run->letters.size() - 2 < minDataLength_)
-                    continue;
-                const std::size_t length = run->letters.size();
-                if (length < longest_ && !line.confirming)
-                    continue;
-
-                longest_ = length;
-                const int count = static_cast<int>(length) * kPitch - 1;
-                return makeRead(kTypeCodabar, keepsStartStop_ ? run->letters : run->letters.substr(1, length - 2),
-                                elements, at, at + count, count, run->narrowWidth);
+                longest_ = symbol->characters;
+                return std::move(symbol->read);
             }
         }
         return std::nullopt;
     }
 
 private:
+    struct Symbol {
+        ONEDLineResult read;
+        /** Start and stop included. */
+        std::size_t characters;
+    };
+
+    std::optional<Symbol> readSymbol(const Elements& elements, int at) const
+    {
+        if (elements[at - 1] < kLeadingQuietZone * elements[at])
+            return std::nullopt;
+        const auto run = readRun(elements, at);
+        if (!run || run->letters.size() - 2 < minDataLength_)
+            return std::nullopt;
+
+        const std::size_t length = run->letters.size();
+        const int count = static_cast<int>(length) * kPitch - 1;
+        return Symbol{makeRead(kTypeCodabar, keepsStartStop_ ? run->letters : run->letters.substr(1, length - 2),
+                               elements, at, at + count, count, run->narrowWidth),
+                      length};
+    }
+
+    /**
+     * A slanting line can leave the bars just after the stop, or enter them just before the start, and take the margin
+     * above or below the symbol for its quiet zone. A line beside it crosses whatever lies in the quiet zone.
+     */
+    bool readsAlongside(const ONEDLineResult& read)
+    {
+        return parallelCheck_.confirmsOnce(read, [&](const Elements& elements) {
+            for (int at = 1; at + kMinElements < elements.size(); ++at) {
+                if (const auto other = readSymbol(elements, at); other && other->read.code.bytes == read.code.bytes)
+                    return true;
+            }
+            return false;
+        });
+    }
+
     const bool keepsStartStop_;
     const std::size_t minDataLength_;
     /** A shorter read than an earlier one may be a piece of it. If it is not, the next pass finds it. */
     std::size_t longest_ = 0;
+    ParallelCheck parallelCheck_;
 };
 
 } // namespace
@@ -117,7 +148,7 @@ private:
 
 std::unique_ptr<LineDecoder> CODABARCtx_init(const ONEDCtx& ctx)
 {
-    return std::make_unique<codabar::CODABARCtx>(ctx.settings);
+    return std::make_unique<codabar::CODABARCtx>(ctx);
 }
 
 } // namespace skaldo

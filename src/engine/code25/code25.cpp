@@ -15,18 +15,15 @@ public:
     std::optional<ONEDLineResult> findCandidate(const ScanLine& line) override
     {
         auto read = readAnyVariant(line.elements);
-        if (!read || line.confirming || read->code.bytes == trusted_)
+        if (!read || line.confirming || readsAlongside(*read))
             return read;
-        if (!readsAlongside(*read))
-            return std::nullopt;
-        trusted_ = read->code.bytes;
-        return read;
+        return std::nullopt;
     }
 
 private:
     bool readsAlongside(const ONEDLineResult& read)
     {
-        return parallelCheck_.confirms(read, [&](const Elements& elements) {
+        return parallelCheck_.confirmsOnce(read, [&](const Elements& elements) {
             const auto other = readAnyVariant(elements);
             return other && other->code.bytes == read.code.bytes;
         });
@@ -87,7 +84,6 @@ private:
 
     const EngineSettings& settings_;
     ParallelCheck parallelCheck_;
-    std::string trusted_;
 };
 
 } // namespace

@@ -87,7 +87,10 @@ struct Standard {
     }
 };
 
-/** Standard 2 of 5 in the spaces, with one more bar at either end. */
+/**
+ * Standard 2 of 5 in the spaces, with one more bar at either end: light bars on a dark ground. Ragged edges of dark
+ * bars pass its quiet zone, so the colour of its bars is what tells it from a standard symbol.
+ */
 struct Inverted {
     static constexpr std::uint32_t kSubcodes = kSubcodeCode25Inverted;
     static constexpr TQResultType kType = kTypeCode25Inverted;
@@ -98,7 +101,7 @@ struct Inverted {
 
     static bool isStart(const Elements& e, int at)
     {
-        return isQuiet(e[at - 1], kQuietZone, e[at]) && StandardFrame::ofStart(e, at + 1);
+        return e.isSpace(at + 1) && isQuiet(e[at - 1], kQuietZone, e[at]) && StandardFrame::ofStart(e, at + 1);
     }
 
     static bool isStop(const Elements& e, int at, int start)

@@ -3,6 +3,7 @@
 #include "engine/code39/characters.h"
 #include "engine/code39/row_scan.h"
 #include "engine/code39/text.h"
+#include "engine/oned/parallel_check.h"
 #include "engine/oned/saving_decoder.h"
 
 #include <cmath>
@@ -40,7 +41,11 @@ struct Run {
 class CODE39Ctx final : public SavingDecoder {
 public:
     explicit CODE39Ctx(const ONEDCtx& ctx)
-        : SavingDecoder(Ties::Last), ctx_(ctx), flags_(ctx.settings.CODE39_flags), vinMode_(flags_ & kCode39FlagVinOnly)
+        : SavingDecoder(Ties::Last),
+          ctx_(ctx),
+          flags_(ctx.settings.CODE39_flags),
+          vinMode_(flags_ & kCode39FlagVinOnly),
+          parallelCheck_(ctx)
     {
     }
 
@@ -65,6 +70,15 @@ private:
                                  run.quality()});
             }
         }
+    }
+
+    /**
+     * A slanting line can leave the bars just after the stop, or enter them just before the start, and take the margin
+     * above or below the symbol for its quiet zone. A line beside it crosses whatever lies in the quiet zone.
+     */
+    bool isTrusted(const ONEDLineResult& read) override
+    {
+        return parallelCheck_.confirmsOnce(read, [&](const Elements& elements) { return findsAgain(elements, read); });
     }
 
     Run readRun(const Elements& elements, int start) const
@@ -103,6 +117,7 @@ private:
     const ONEDCtx& ctx_;
     const std::uint32_t flags_;
     const bool vinMode_;
+    ParallelCheck parallelCheck_;
 };
 
 } // namespace

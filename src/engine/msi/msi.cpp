@@ -112,12 +112,7 @@ private:
 
     bool isTrusted(const ONEDLineResult& read) override
     {
-        return parallelCheck_.confirms(read, [&](const Elements& elements) {
-            std::vector<RatedRead> others;
-            search(elements, others);
-            return std::ranges::any_of(
-                others, [&](const RatedRead& other) { return other.read.code.bytes == read.code.bytes; });
-        });
+        return parallelCheck_.confirms(read, [&](const Elements& elements) { return findsAgain(elements, read); });
     }
 
     const std::uint32_t flags_;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
 
 namespace skaldo {
 
@@ -29,12 +31,25 @@ public:
         });
     }
 
+    /** The same, but the text that it confirmed last is taken on trust, as lines across one symbol read it again. */
+    template <typename Predicate>
+    bool confirmsOnce(const ONEDLineResult& read, Predicate readsTheSame)
+    {
+        if (read.code.bytes == confirmed_)
+            return true;
+        if (!confirms(read, readsTheSame))
+            return false;
+        confirmed_ = read.code.bytes;
+        return true;
+    }
+
 private:
     // In modules.
     static constexpr float kDistance = 2.5f;
     static constexpr float kMargin = 25;
 
     LineReader reader_;
+    std::optional<std::string> confirmed_;
 };
 
 } // namespace skaldo

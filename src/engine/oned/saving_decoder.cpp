@@ -1,5 +1,7 @@
 #include "engine/oned/saving_decoder.h"
 
+#include <algorithm>
+
 namespace skaldo {
 
 std::optional<ONEDLineResult> SavingDecoder::findCandidate(const ScanLine& line)
@@ -17,6 +19,14 @@ std::optional<ONEDLineResult> SavingDecoder::findCandidate(const ScanLine& line)
             best_ = std::move(rated);
     }
     return std::nullopt;
+}
+
+bool SavingDecoder::findsAgain(const Elements& elements, const ONEDLineResult& read)
+{
+    std::vector<RatedRead> others;
+    search(elements, others);
+    return std::ranges::any_of(others,
+                               [&](const RatedRead& other) { return other.read.code.bytes == read.code.bytes; });
 }
 
 std::optional<ONEDLineResult> SavingDecoder::savedRead()

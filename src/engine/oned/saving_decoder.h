@@ -27,6 +27,9 @@ protected:
 
     bool hasSavedRead() const { return best_.has_value(); }
 
+    /** Whether a search of these elements, such as those of a line beside the read, finds the same text. */
+    bool findsAgain(const Elements& elements, const ONEDLineResult& read);
+
 private:
     /** Adds the symbols that can be read in this direction. */
     virtual void search(const Elements& elements, std::vector<RatedRead>& reads) = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/geometry/line.h"
 #include "engine/oned/outline.h"
+#include "engine/oned/sightings.h"
 #include "engine/oned/widths.h"
 #include "engine/rss/module_profile.h"
 
@@ -21,12 +22,6 @@ constexpr float kMaxAngleBetweenRows = 90; // degrees
  */
 constexpr float kMaxRowLengthSpread = 2;
 constexpr float kMaxRowDistance = 2; // times the length of the shorter row
-/**
- * Past this many thresholds, lines read so many half rows out of anything that pairs of them pass the check. A row of
- * a symbol is read again and again, and one of noise seldom.
- */
-constexpr std::size_t kFewThresholds = 6;
-constexpr int kHitsWhenTryingHard = 2;
 
 constexpr FinderShape kFinderShape{{0.1f, 0.23f}, 0.6597222f};
 constexpr Limits kModuleOverGuard{0.66f, 1.5f};
@@ -138,10 +133,7 @@ Quad rowOutline(const Quad& left, const Quad& right)
 
 } // namespace
 
-RSSSTACKCtx::RSSSTACKCtx(const ONEDCtx& ctx)
-    : ctx_(ctx), minHits_(ctx.params.thresholds.size() > kFewThresholds ? kHitsWhenTryingHard : 1)
-{
-}
+RSSSTACKCtx::RSSSTACKCtx(const ONEDCtx& ctx) : ctx_(ctx), minHits_(sightingsNeeded(ctx.params)) {}
 
 std::optional<ONEDLineResult> RSSSTACKCtx::RSS14_STACK_findCandidate(const Elements& elements, float angle)
 {

@@ -1,5 +1,6 @@
 #include "engine/telepen/telepen.h"
 
+#include "engine/oned/sightings.h"
 #include "engine/oned/two_widths.h"
 #include "engine/telepen/text.h"
 
@@ -54,16 +55,21 @@ std::optional<FrameEnd> TELEPEN_checkStartStop(const Elements& elements, int at,
     return FrameEnd{TwoWidths(widths, kMaxFrameNarrow * module).pattern, module};
 }
 
+/** The values of a symbol, check value included, that parity and check alone do not tell from noise. */
+constexpr std::size_t kMaxShortValues = 4;
+constexpr std::size_t kMaxSightings = 100;
+
 class TELEPENCtx final : public LineDecoder {
 public:
-    explicit TELEPENCtx(const EngineSettings& settings) : settings_(settings) {}
+    explicit TELEPENCtx(const ONEDCtx& ctx) : settings_(ctx.settings), sightingsNeeded_(sightingsNeeded(ctx.params)) {}
 
     std::optional<ONEDLineResult> findCandidate(const ScanLine& line) override
     {
         for (const Elements& elements : line.elements.bothWays()) {
             for (int at = 1; at + kMinElements < elements.size(); ++at) {
-                if (auto read = readSymbol(elements, at))
-                    return latest_ = std::move(read);
+                auto read = readSymbol(elements, at);
+                if (read && (line.confirming || isSeenEnough(*read, line.ends)))
+                    return latest_ = std::move(read->read);
             }
         }
         return std::nullopt;
@@ -72,7 +78,25 @@ public:
     std::optional<ONEDLineResult> savedRead() override { return latest_; }
 
 private:
-    std::optional<ONEDLineResult> readSymbol(const Elements& elements, int first)
+    struct Symbol {
+        ONEDLineResult read;
+        std::size_t values;
+    };
+
+    /** Smoothings and thresholds cut one line in many ways, so only other lines count as a second sighting. */
+    bool isSeenEnough(const Symbol& symbol, const Segment& line)
+    {
+        if (symbol.values > kMaxShortValues || sightingsNeeded_ == 1)
+            return true;
+        const auto sameText = [&](const Sighting& seen) { return seen.text == symbol.read.code.bytes; };
+        if (std::ranges::none_of(sightings_,
+                                 [&](const Sighting& seen) { return sameText(seen) && seen.line == line; }) &&
+            sightings_.size() < kMaxSightings)
+            sightings_.push_back({symbol.read.code.bytes, line});
+        return std::ranges::count_if(sightings_, sameText) >= sightingsNeeded_;
+    }
+
+    std::optional<Symbol> readSymbol(const Elements& elements, int first)
     {
         const auto start = TELEPEN_checkStartStop<kStartElements>(elements, first, first - 1, first);
         const auto* frame = start ? std::ranges::find(kFrames, start->pattern, &Frame::start) : std::end(kFrames);
@@ -88,8 +112,9 @@ private:
                 auto text = TELEPEN_decodeChars(frame->mode);
                 if (!text)
                     break;
-                return makeRead(kTypeTelepen, std::move(*text), elements, first, end, end - first,
-                                (start->module + stop->module) / 2);
+                return Symbol{makeRead(kTypeTelepen, std::move(text->text), elements, first, end, end - first,
+                                       (start->module + stop->module) / 2),
+                              text->values};
             }
 
             const auto pair = elements.take<2>(at);
@@ -100,17 +125,32 @@ private:
         return std::nullopt;
     }
 
-    std::optional<std::string> TELEPEN_decodeChars(Mode mode) const
+    struct Text {
+        std::string text;
+        std::size_t values;
+    };
+
+    std::optional<Text> TELEPEN_decodeChars(Mode mode) const
     {
         const auto values = decodeValues(pairs_);
         if (!values)
             return std::nullopt;
         auto text = decodeText(*values, settings_.TELEPEN_flags & kTelepenFlagNumeric ? Mode::Numeric : mode);
-        return text && text->size() >= settings_.TELEPEN_PARAM_MIN_LENGTH ? text : std::nullopt;
+        if (!text || text->size() < settings_.TELEPEN_PARAM_MIN_LENGTH)
+            return std::nullopt;
+        return Text{std::move(*text), values->size()};
     }
 
+    /** A text that lines have read, and one of the lines. */
+    struct Sighting {
+        std::string text;
+        Segment line;
+    };
+
     const EngineSettings& settings_;
+    const int sightingsNeeded_;
     std::vector<Pair> pairs_;
+    std::vector<Sighting> sightings_;
     std::optional<ONEDLineResult> latest_;
 };
 
@@ -119,7 +159,7 @@ private:
 
 std::unique_ptr<LineDecoder> TELEPENCtx_init(const ONEDCtx& ctx)
 {
-    return std::make_unique<telepen::TELEPENCtx>(ctx.settings);
+    return std::make_unique<telepen::TELEPENCtx>(ctx);
 }
 
 } // namespace skaldo

@@ -32,9 +32,18 @@ TEST(Codabar, NeedsTheMinimumLengthAndThreeCharactersInAnyCase)
     EXPECT_THAT(read("A12B"), IsNotRead());
 }
 
-TEST(Codabar, NeedsAQuietZoneAfterTheStop)
+TEST(Codabar, NeedsQuietZones)
 {
-    EXPECT_THAT(scan(drawBars(encodeBars(BARCODE_CODABAR, "A123456B") + "11"), kCodeMaskCodabar), IsNotRead());
+    // Lines that slant out of the bars beside the print see the margin above or below it there.
+    const std::string bars = encodeBars(BARCODE_CODABAR, "A123456B");
+    for (const std::string& symbol : {bars, atThreeToOne(bars)}) {
+        for (const float moduleSize : {1.0f, 2.5f, 3.0f, 4.0f}) {
+            const RenderOptions options{.moduleSize = moduleSize};
+            EXPECT_THAT(scan(drawBars(symbol + "21", options), kCodeMaskCodabar), IsNotRead()) << moduleSize;
+            EXPECT_THAT(scan(drawBars("12" + symbol, options), kCodeMaskCodabar), IsNotRead()) << moduleSize;
+            EXPECT_THAT(scan(drawBars(symbol + "51", options), kCodeMaskCodabar), IsRead("123456")) << moduleSize;
+        }
+    }
 }
 
 } // namespace

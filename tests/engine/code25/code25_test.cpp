@@ -42,6 +42,20 @@ TEST(Code25, ReadsEachVariantByItsOwnSubcodeOnly)
     }
 }
 
+TEST(Code25, DarkBarsAreNeverReadAsTheInvertedVariant)
+{
+    // Dark print one module before and after the symbol, across half its height: there the standard variant finds no
+    // quiet zone, and the frame of the inverted one would fit it.
+    const std::string digits = "616665";
+    const std::string bars = encodeBars(BARCODE_C25IND, digits);
+    const RenderOptions options{.moduleSize = 3, .tilt = 2};
+    const GrayImage picture = oneAboveTheOther(drawBars("71" + bars + "17", options), drawBars(bars, options));
+    EXPECT_THAT(scan(picture, kCodeMaskCode25), IsRead(digits, kTypeCode25Standard));
+
+    const GrayImage inverted = drawBars("1" + bars + "1", {.tilt = 3, .noise = 8});
+    EXPECT_THAT(scan(inverted, kCodeMaskCode25), IsRead(digits, kTypeCode25Inverted));
+}
+
 TEST(Code25, FourteenDigitsWithTheirCheckAreItf14InAnyVariant)
 {
     EXPECT_THAT(read(BARCODE_C25INTER, "15400141288763"), IsRead("15400141288763", kTypeItf14));

@@ -45,6 +45,20 @@ TEST(Code39, NeedsAStopWithAQuietZoneUnlessToldOtherwise)
     EXPECT_THAT(scan(cutOff, kCodeMaskCode39), IsRead("ABCDEF"));
 }
 
+TEST(Code39, PrintInAQuietZoneKeepsTheSymbolFromReading)
+{
+    // Lines that slant out of the bars beside the print see the margin above or below it there.
+    const std::string bars = encodeBars(BARCODE_CODE39, "CODE39");
+    for (const std::string& symbol : {bars, atThreeToOne(bars)}) {
+        for (const float moduleSize : {1.5f, 2.0f, 3.0f}) {
+            const RenderOptions options{.moduleSize = moduleSize};
+            EXPECT_THAT(scan(drawBars(symbol + "11", options), kCodeMaskCode39), IsNotRead()) << moduleSize;
+            EXPECT_THAT(scan(drawBars("11" + symbol, options), kCodeMaskCode39), IsNotRead()) << moduleSize;
+            EXPECT_THAT(scan(drawBars(symbol + "41", options), kCodeMaskCode39), IsRead("CODE39")) << moduleSize;
+        }
+    }
+}
+
 TEST(Code39, ConvertsFullAsciiOnRequestWhereEveryPairIsValid)
 {
     for (int first = 0; first < 128; first += 32) {

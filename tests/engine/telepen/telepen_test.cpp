@@ -1,6 +1,8 @@
 #include "support/engine/bars.h"
 #include "support/engine/scan.h"
 
+#include <random>
+
 namespace skaldo::test {
 namespace {
 
@@ -62,6 +64,19 @@ TEST(Telepen, RefusesAWrongCheckValue)
     };
     EXPECT_THAT(with("31313131"), IsRead(std::string("\0AB", 3))); // 0 adds nothing to the sum
     EXPECT_THAT(with("31111111111111"), IsNotRead());              // 0x7C does
+}
+
+TEST(Telepen, NoiseGivesNoShortReadAtTheHighestEffort)
+{
+    // There lines are cut in so many ways that pieces of noise pass the parity and the check of a short symbol.
+    GrayImage noise(800, 800);
+    std::mt19937 random(2);
+    for (std::uint8_t& pixel : noise.pixels())
+        pixel = static_cast<std::uint8_t>(random());
+
+    TQB_setLevel(5);
+    EXPECT_THAT(scan(noise, kCodeMaskTelepen), IsNotRead());
+    EXPECT_THAT(read("2"), IsRead("2"));
 }
 
 } // namespace
