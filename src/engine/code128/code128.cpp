@@ -3,6 +3,7 @@
 #include "engine/checks/vin.h"
 #include "engine/code128/characters.h"
 #include "engine/code128/text.h"
+#include "engine/oned/sightings.h"
 
 namespace skaldo {
 namespace code128 {
@@ -15,6 +16,12 @@ constexpr Limits kWidthChange{0.5f, 1.8f};
 
 /** Start, data and check character. */
 constexpr int kMinCharacters = 3;
+/**
+ * Start, two data characters and check. Their check is one value in 103, which pieces of noise pass now and then where
+ * lines are cut in very many ways.
+ */
+constexpr std::size_t kMaxShortCharacters = 4;
+constexpr std::size_t kMaxSightings = 100;
 /** A vehicle identification number takes at least this many, even with its digits in pairs. */
 constexpr int kMinVinCharacters = 11;
 
@@ -24,7 +31,8 @@ public:
         : settings_(ctx.settings),
           center_(ctx.engine.scanCenter()),
           vinOnly_((settings_.CODE128_flags & kCode128FlagVinOnly) != 0),
-          limits_(vinOnly_ || settings_.g_code128_verifyLocation ? kLooseLimits : kStrictLimits)
+          limits_(vinOnly_ || settings_.g_code128_verifyLocation ? kLooseLimits : kStrictLimits),
+          sightings_(ctx.params, kMaxSightings)
     {
     }
 
@@ -36,6 +44,8 @@ public:
                 if (!isStart(elements, at, limits_))
                     continue;
                 auto read = readSymbol(elements, at);
+                if (read && !line.confirming && !isSeenEnough(*read, line.ends))
+                    continue;
                 if (read && (line.confirming || !settings_.g_useCentricScanning))
                     return read;
                 if (read)
@@ -84,6 +94,12 @@ private:
         return read;
     }
 
+    /** Only other lines count as a second sighting of a short symbol. */
+    bool isSeenEnough(const ONEDLineResult& read, const Segment& line)
+    {
+        return values_.size() > kMaxShortCharacters || sightings_.see(read.code.bytes, line);
+    }
+
     static bool holdsVin(std::string text) { return ValidateVIN(text).has_value(); }
 
     /** In centric scanning, the read nearest to the centre wins. */
@@ -99,6 +115,7 @@ private:
     const bool vinOnly_;
     const Limits limits_;
     std::vector<std::uint8_t> values_;
+    Sightings<std::string> sightings_;
     std::optional<ONEDLineResult> nearest_;
 };
 

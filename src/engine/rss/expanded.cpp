@@ -12,6 +12,7 @@ constexpr int kUnitsPerModule = 10;
 constexpr std::size_t kMaxSavedRows = 100;
 /** On one line. It bounds the work on a texture that looks like finders all over. */
 constexpr int kMaxRunsTried = 20;
+constexpr std::size_t kMaxSightings = 1000;
 
 constexpr FinderShape kFinderShape{{8.0f / 65, 12.0f / 65}, 2.0f / 3};
 constexpr float kMinEvenness = 0.5f;
@@ -103,8 +104,11 @@ int ExpandedRow::characterCount() const
     return count;
 }
 
-std::optional<ONEDLineResult> RSSEXPCtx::RSS_EXP_findCandidate(const Elements& elements)
+RSSEXPCtx::RSSEXPCtx(const ONEDCtx& ctx) : area_(ctx.area), sightings_(ctx.params, kMaxSightings) {}
+
+std::optional<ONEDLineResult> RSSEXPCtx::RSS_EXP_findCandidate(const ScanLine& line)
 {
+    const Elements& elements = line.elements;
     if (elements.size() < kMinElements)
         return std::nullopt;
 
@@ -115,16 +119,16 @@ std::optional<ONEDLineResult> RSSEXPCtx::RSS_EXP_findCandidate(const Elements& e
             continue;
         ++runsTried;
         const int finders = countFinders(elements, at, wideEndFirst);
-        auto read = readRun(elements, at, finders, wideEndFirst);
+        auto read = readRun(line, at, finders, wideEndFirst);
         if (read || finders > 1)
             return read;
     }
     return std::nullopt;
 }
 
-std::optional<ONEDLineResult> RSSEXPCtx::readRun(const Elements& elements, int firstFinder, int finders,
-                                                 bool wideEndFirst)
+std::optional<ONEDLineResult> RSSEXPCtx::readRun(const ScanLine& line, int firstFinder, int finders, bool wideEndFirst)
 {
+    const Elements& elements = line.elements;
     const int start = firstFinder - kFirstFinder;
     const int reversedStart = elements.size() - start - 2 * kGuardElements - finders * kPairElements;
     const bool reversedWideEndFirst = wideEndFirst == (finders % 2 == 0);
@@ -139,6 +143,8 @@ std::optional<ONEDLineResult> RSSEXPCtx::readRun(const Elements& elements, int f
     ExpandedRow best;
     for (const RowLayout& layout : layouts) {
         auto row = RSS_EXP_calculateGeometry(layout);
+        if (row)
+            keepSeenEnough(*row, line.ends);
         if (!row || row->characterCount() == 0)
             continue;
         ExpandedSymbol trial = symbol_;
@@ -156,6 +162,15 @@ std::optional<ONEDLineResult> RSSEXPCtx::readRun(const Elements& elements, int f
         save(best);
     }
     return std::nullopt;
+}
+
+/**
+ * The check of a symbol comes after votes from every line, and where lines are cut in very many ways, so many pieces of
+ * noise vote that now and then their characters pass it. A pair votes once a second line has read it.
+ */
+void RSSEXPCtx::keepSeenEnough(ExpandedRow& row, const Segment& line)
+{
+    std::erase_if(row.pairs, [&](const ExpandedPair& pair) { return !sightings_.see(pair, line); });
 }
 
 void RSSEXPCtx::save(const ExpandedRow& row)

@@ -11,7 +11,7 @@ namespace {
 
 class RSSCtx final : public LineDecoder {
 public:
-    explicit RSSCtx(const ONEDCtx& ctx) : settings_(ctx.settings), stacked_(ctx), expanded_(ctx.area) {}
+    explicit RSSCtx(const ONEDCtx& ctx) : settings_(ctx.settings), stacked_(ctx), expanded_(ctx) {}
 
     std::optional<ONEDLineResult> findCandidate(const ScanLine& line) override
     {
@@ -24,10 +24,10 @@ public:
         auto read = readOneRow(line.elements, dataBar14_);
         for (const Elements& elements : line.elements.bothWays()) {
             if (!read && isActive(kSubcodeDataBarStacked))
-                read = stacked_.RSS14_STACK_findCandidate(elements, line.angle);
+                read = stacked_.RSS14_STACK_findCandidate(elements, line);
         }
         if (!read && isActive(kSubcodeDataBarExpanded))
-            read = expanded_.RSS_EXP_findCandidate(line.elements);
+            read = expanded_.RSS_EXP_findCandidate(line);
         return asGs1(std::move(read));
     }
 

@@ -2,7 +2,6 @@
 
 #include "engine/geometry/line.h"
 #include "engine/oned/outline.h"
-#include "engine/oned/sightings.h"
 #include "engine/oned/widths.h"
 #include "engine/rss/module_profile.h"
 
@@ -133,13 +132,13 @@ Quad rowOutline(const Quad& left, const Quad& right)
 
 } // namespace
 
-RSSSTACKCtx::RSSSTACKCtx(const ONEDCtx& ctx) : ctx_(ctx), minHits_(sightingsNeeded(ctx.params)) {}
+RSSSTACKCtx::RSSSTACKCtx(const ONEDCtx& ctx) : ctx_(ctx), sightings_(ctx.params, 2 * kMaxHalfRows) {}
 
-std::optional<ONEDLineResult> RSSSTACKCtx::RSS14_STACK_findCandidate(const Elements& elements, float angle)
+std::optional<ONEDLineResult> RSSSTACKCtx::RSS14_STACK_findCandidate(const Elements& elements, const ScanLine& line)
 {
     for (int start = 0; start + kRowElements <= elements.size(); ++start) {
-        const auto row = looksLikeRow(elements, start) ? readHalfRow(elements, start, angle) : std::nullopt;
-        if (auto read = row ? addHalfRow(*row) : std::nullopt)
+        auto row = looksLikeRow(elements, start) ? readHalfRow(elements, start, line.angle) : std::nullopt;
+        if (auto read = row ? addHalfRow(std::move(*row), line.ends) : std::nullopt)
             return read;
     }
     return std::nullopt;
@@ -156,7 +155,7 @@ std::optional<RSSSTACKCtx::HalfRow> RSSSTACKCtx::readHalfRow(const Elements& ele
     return HalfRow{*pair, elements.isSpace(start), inMargins, angle, {elements.edge(start + 1), elements.edge(last)}};
 }
 
-std::optional<ONEDLineResult> RSSSTACKCtx::addHalfRow(const HalfRow& row)
+std::optional<ONEDLineResult> RSSSTACKCtx::addHalfRow(HalfRow row, const Segment& line)
 {
     const auto known = std::ranges::find_if(halfRows_, [&](const HalfRow& saved) {
         return saved.pair == row.pair && saved.opensWithSpace == row.opensWithSpace && saved.inMargins == row.inMargins;
@@ -164,20 +163,24 @@ std::optional<ONEDLineResult> RSSSTACKCtx::addHalfRow(const HalfRow& row)
     if (known != halfRows_.end()) {
         known->extent = row.extent;
         // Pairs it as soon as it has been seen enough.
-        return ++known->hits == minHits_ ? pairWithOthers(*known) : std::nullopt;
+        if (known->seenEnough || !sightings_.see(static_cast<std::size_t>(known - halfRows_.begin()), line))
+            return std::nullopt;
+        known->seenEnough = true;
+        return pairWithOthers(*known);
     }
     if (halfRows_.size() == kMaxHalfRows)
         return std::nullopt;
 
-    return pairWithOthers(halfRows_.emplace_back(row));
+    row.seenEnough = sightings_.see(halfRows_.size(), line);
+    return pairWithOthers(halfRows_.emplace_back(std::move(row)));
 }
 
 std::optional<ONEDLineResult> RSSSTACKCtx::pairWithOthers(const HalfRow& row) const
 {
-    if (!isSeenEnough(row))
+    if (!row.seenEnough)
         return std::nullopt;
     for (const HalfRow& other : halfRows_) {
-        if (other.opensWithSpace == row.opensWithSpace || !isSeenEnough(other) ||
+        if (other.opensWithSpace == row.opensWithSpace || !other.seenEnough ||
             std::abs(other.rowAngle - row.rowAngle) > kMaxAngleBetweenRows || !lieTogether(row.extent, other.extent))
             continue;
         const bool isTop = row.inMargins != other.inMargins ? row.inMargins : row.opensWithSpace;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/oned/sightings.h"
 #include "engine/rss/databar14.h"
 
 #include <vector>
@@ -11,8 +12,8 @@ class RSSSTACKCtx {
 public:
     explicit RSSSTACKCtx(const ONEDCtx& ctx);
 
-    /** Searches in one direction, and pairs each half that is new with those found before. The angle is the line's. */
-    std::optional<ONEDLineResult> RSS14_STACK_findCandidate(const Elements& elements, float angle);
+    /** Searches one direction of the line, and pairs each half that is new with those found before. */
+    std::optional<ONEDLineResult> RSS14_STACK_findCandidate(const Elements& elements, const ScanLine& line);
 
 private:
     struct HalfRow {
@@ -24,19 +25,19 @@ private:
         float rowAngle;
         /** From the outer character to the inner one. */
         Segment extent;
-        /** Times that lines read it. */
-        int hits = 1;
+        /** Whether enough lines have read it for it to be paired. */
+        bool seenEnough = false;
     };
 
     std::optional<HalfRow> readHalfRow(const Elements& elements, int start, float angle) const;
-    std::optional<ONEDLineResult> addHalfRow(const HalfRow& row);
+    std::optional<ONEDLineResult> addHalfRow(HalfRow row, const Segment& line);
     std::optional<ONEDLineResult> pairWithOthers(const HalfRow& row) const;
     std::optional<ONEDLineResult> join(const HalfRow& top, const HalfRow& bottom) const;
-    bool isSeenEnough(const HalfRow& row) const { return row.hits >= minHits_; }
 
     const ONEDCtx& ctx_;
-    const int minHits_;
     std::vector<HalfRow> halfRows_;
+    /** Of the half rows, by their place in the list. */
+    Sightings<std::size_t> sightings_;
 };
 
 } // namespace skaldo::rss

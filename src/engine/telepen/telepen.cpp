@@ -61,7 +61,7 @@ constexpr std::size_t kMaxSightings = 100;
 
 class TELEPENCtx final : public LineDecoder {
 public:
-    explicit TELEPENCtx(const ONEDCtx& ctx) : settings_(ctx.settings), sightingsNeeded_(sightingsNeeded(ctx.params)) {}
+    explicit TELEPENCtx(const ONEDCtx& ctx) : settings_(ctx.settings), sightings_(ctx.params, kMaxSightings) {}
 
     std::optional<ONEDLineResult> findCandidate(const ScanLine& line) override
     {
@@ -83,17 +83,10 @@ private:
         std::size_t values;
     };
 
-    /** Smoothings and thresholds cut one line in many ways, so only other lines count as a second sighting. */
+    /** Only other lines count as a second sighting. */
     bool isSeenEnough(const Symbol& symbol, const Segment& line)
     {
-        if (symbol.values > kMaxShortValues || sightingsNeeded_ == 1)
-            return true;
-        const auto sameText = [&](const Sighting& seen) { return seen.text == symbol.read.code.bytes; };
-        if (std::ranges::none_of(sightings_,
-                                 [&](const Sighting& seen) { return sameText(seen) && seen.line == line; }) &&
-            sightings_.size() < kMaxSightings)
-            sightings_.push_back({symbol.read.code.bytes, line});
-        return std::ranges::count_if(sightings_, sameText) >= sightingsNeeded_;
+        return symbol.values > kMaxShortValues || sightings_.see(symbol.read.code.bytes, line);
     }
 
     std::optional<Symbol> readSymbol(const Elements& elements, int first)
@@ -141,16 +134,9 @@ private:
         return Text{std::move(*text), values->size()};
     }
 
-    /** A text that lines have read, and one of the lines. */
-    struct Sighting {
-        std::string text;
-        Segment line;
-    };
-
     const EngineSettings& settings_;
-    const int sightingsNeeded_;
     std::vector<Pair> pairs_;
-    std::vector<Sighting> sightings_;
+    Sightings<std::string> sightings_;
     std::optional<ONEDLineResult> latest_;
 };
 

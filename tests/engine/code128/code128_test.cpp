@@ -99,5 +99,14 @@ TEST(Code128, CentricScanningPrefersTheSymbolNearestTheCentre)
     EXPECT_THAT(scan(page, kCodeMaskCode128), IsRead("centre"));
 }
 
+TEST(Code128, NoiseGivesNoShortReadAtTheHighestEffort)
+{
+    // There lines are cut in so many ways that pieces of noise pass the check of a symbol with one data character.
+    TQB_setLevel(5);
+    TQB_setDirection(kDirectionOmni);
+    EXPECT_THAT(scan(uniformNoise(400, 6), kCodeMaskCode128), IsNotRead());
+    EXPECT_THAT(read("%"), IsRead("%", kTypeCode128));
+}
+
 } // namespace
 } // namespace skaldo::test

@@ -210,6 +210,23 @@ TEST(DataBar, ReadsNoStackedSymbolInNoiseWhenTryingHard)
     EXPECT_THAT(scan(frame, kCodeMaskDataBar), IsNotRead());
 }
 
+TEST(DataBar, ReadsNoiseAsNoSymbolAtTheHighestEffort)
+{
+    // There lines are cut in so many ways that each line passes many half rows and pairs of noise; only those that
+    // other lines read again may be joined.
+    const struct {
+        int size;
+        unsigned seed;
+    } cases[] = {{400, 27}, {800, 12}};
+    TQB_setLevel(5);
+    TQB_setDirection(kDirectionOmni);
+    for (const auto [size, seed] : cases)
+        EXPECT_THAT(scan(uniformNoise(size, seed), kCodeMaskDataBar), IsNotRead()) << size << ", seed " << seed;
+    for (const Sample& sample : kSamples)
+        EXPECT_THAT(scan(render(sample.symbology, sample.data), kCodeMaskDataBar), IsRead(sample.text, sample.type))
+            << sample.data;
+}
+
 TEST(DataBar, OutlinesTheSymbol)
 {
     for (const bool searchLocation : {false, true}) {

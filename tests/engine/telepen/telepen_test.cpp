@@ -1,8 +1,6 @@
 #include "support/engine/bars.h"
 #include "support/engine/scan.h"
 
-#include <random>
-
 namespace skaldo::test {
 namespace {
 
@@ -69,13 +67,8 @@ TEST(Telepen, RefusesAWrongCheckValue)
 TEST(Telepen, NoiseGivesNoShortReadAtTheHighestEffort)
 {
     // There lines are cut in so many ways that pieces of noise pass the parity and the check of a short symbol.
-    GrayImage noise(800, 800);
-    std::mt19937 random(2);
-    for (std::uint8_t& pixel : noise.pixels())
-        pixel = static_cast<std::uint8_t>(random());
-
     TQB_setLevel(5);
-    EXPECT_THAT(scan(noise, kCodeMaskTelepen), IsNotRead());
+    EXPECT_THAT(scan(uniformNoise(800, 2), kCodeMaskTelepen), IsNotRead());
     EXPECT_THAT(read("2"), IsRead("2"));
 }
 

@@ -211,4 +211,13 @@ RectI inkBounds(const GrayView& picture)
     return {first.x, first.y, end.x - first.x, end.y - first.y};
 }
 
+GrayImage uniformNoise(int size, unsigned seed)
+{
+    GrayImage noise(size, size);
+    std::mt19937 random(seed);
+    for (std::uint8_t& pixel : noise.pixels())
+        pixel = static_cast<std::uint8_t>(random());
+    return noise;
+}
+
 } // namespace skaldo::test

@@ -52,6 +52,9 @@ void paste(GrayImage& page, const GrayView& picture, PointI position);
 GrayImage sideBySide(const GrayView& left, const GrayView& right);
 GrayImage oneAboveTheOther(const GrayView& top, const GrayView& bottom);
 
+/** A square of uniform noise: the low byte of each draw of std::mt19937(seed), row by row. */
+GrayImage uniformNoise(int size, unsigned seed);
+
 /** The bounding box of the dark pixels. */
 RectI inkBounds(const GrayView& picture);
 
