@@ -317,13 +317,14 @@ BoxSearch detectRectangleAngled(const BinaryView& image, PointI seed, int step, 
 
 bool SeedReach::allows(TQPointF direction, float distance)
 {
-    // A line swings at most once a pixel.
-    if (distance <= static_cast<float>(maxSwings_))
+    const float samples = distance * kSamplesPerPixel;
+    // A line swings at most once a sample.
+    if (samples <= static_cast<float>(maxSwings_))
         return true;
     Line& along = line(direction);
-    while (!along.end && !along.leftImage && static_cast<float>(along.walked) <= distance)
+    while (!along.end && !along.leftImage && static_cast<float>(along.walked) <= samples)
         walk(along);
-    return !along.end || distance < static_cast<float>(*along.end);
+    return !along.end || samples < static_cast<float>(*along.end);
 }
 
 SeedReach::Line& SeedReach::line(TQPointF direction)
@@ -338,8 +339,10 @@ void SeedReach::walk(Line& line) const
     // Sensor noise swings by less. Modules that differ by less swing fewer times, which only lets a box grow further.
     constexpr int kMinSwing = 32; // grey levels
 
-    // Between pixels, so that no line at a slant follows pixels of one colour through a fine pattern.
-    const TQPointF position = toPointF(seed_) + line.direction * static_cast<float>(line.walked);
+    // Between pixels, so that no line at a slant follows pixels of one colour through a fine pattern, and twice a
+    // pixel, so that the swings of noise between pixels count too.
+    const TQPointF position =
+        toPointF(seed_) + line.direction * (static_cast<float>(line.walked) / static_cast<float>(kSamplesPerPixel));
     if (!isInterior(image_, position)) {
         line.leftImage = true;
         return;

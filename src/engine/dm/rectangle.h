@@ -46,14 +46,16 @@ public:
     bool allows(TQPointF direction, float distance);
 
 private:
+    static constexpr int kSamplesPerPixel = 2;
+
     /** The line from the seed one way, walked as far as a box has needed. */
     struct Line {
         TQPointF direction;
+        /** Samples taken, and the sample at which the line has swung once too often. */
         int walked = 0;
-        int swings = 0;
-        /** Where the line swings once too often; none while it has not. */
         std::optional<int> end;
         bool leftImage = false;
+        int swings = 0;
         /** Rising (1), falling (-1) or not yet known (0), and the extremes since the last swing. */
         int trend = 0;
         int low = 0;
