@@ -317,14 +317,13 @@ BoxSearch detectRectangleAngled(const BinaryView& image, PointI seed, int step, 
 
 bool SeedReach::allows(TQPointF direction, float distance)
 {
-    const float samples = distance * kSamplesPerPixel;
-    // A line swings at most once a sample.
-    if (samples <= static_cast<float>(maxSwings_))
+    // A line swings at most once a pixel.
+    if (distance <= static_cast<float>(maxSwings_))
         return true;
     Line& along = line(direction);
-    while (!along.end && !along.leftImage && static_cast<float>(along.walked) <= samples)
+    while (!along.end && !along.leftImage && !along.quiet && static_cast<float>(along.walked) <= distance)
         walk(along);
-    return !along.end || samples < static_cast<float>(*along.end);
+    return !along.end || distance < static_cast<float>(*along.end);
 }
 
 SeedReach::Line& SeedReach::line(TQPointF direction)
@@ -339,16 +338,19 @@ void SeedReach::walk(Line& line) const
     // Sensor noise swings by less. Modules that differ by less swing fewer times, which only lets a box grow further.
     constexpr int kMinSwing = 32; // grey levels
 
-    // Between pixels, so that no line at a slant follows pixels of one colour through a fine pattern, and twice a
-    // pixel, so that the swings of noise between pixels count too.
-    const TQPointF position =
-        toPointF(seed_) + line.direction * (static_cast<float>(line.walked) / static_cast<float>(kSamplesPerPixel));
-    if (!isInterior(image_, position)) {
+    // The mean of the two pixels nearest the line on either side of it: along a diagonal of a fine pattern one of
+    // them changes colour even where the other does not, and along the edge between two rows of modules the mean
+    // stays between the two where a single pixel would flicker from one row to the other.
+    const TQPointF centre = toPointF(seed_) + kHalfCell + line.direction * static_cast<float>(line.walked);
+    const TQPointF across = perpendicular(line.direction) * 0.5f;
+    const PointI first = toPointI(centre - across);
+    const PointI second = toPointI(centre + across);
+    if (!image_.contains(first.x, first.y) || !image_.contains(second.x, second.y)) {
         line.leftImage = true;
         return;
     }
 
-    const int grey = toInt(interpolate(image_, position.x, position.y));
+    const int grey = (image_(first.x, first.y) + image_(second.x, second.y)) / 2;
     if (line.walked == 0)
         line.low = line.high = grey;
     line.low = std::min(line.low, grey);
@@ -365,6 +367,11 @@ void SeedReach::walk(Line& line) const
     if (line.swings > maxSwings_)
         line.end = line.walked;
     ++line.walked;
+    // A line that swings less than once in eight pixels would end only some thousand pixels out, where a symbol of
+    // modules as coarse may still reach: not worth walking on.
+    constexpr int kQuietPixelsPerSwing = 8;
+    if (line.walked == 2 * maxSwings_ && line.swings * kQuietPixelsPerSwing < line.walked)
+        line.quiet = true;
 }
 
 } // namespace skaldo::dm

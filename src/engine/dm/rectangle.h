@@ -46,15 +46,15 @@ public:
     bool allows(TQPointF direction, float distance);
 
 private:
-    static constexpr int kSamplesPerPixel = 2;
-
     /** The line from the seed one way, walked as far as a box has needed. */
     struct Line {
         TQPointF direction;
-        /** Samples taken, and the sample at which the line has swung once too often. */
+        /** Pixels walked, and where the line has swung once too often. */
         int walked = 0;
         std::optional<int> end;
         bool leftImage = false;
+        /** It swings too seldom to end before a box would. */
+        bool quiet = false;
         int swings = 0;
         /** Rising (1), falling (-1) or not yet known (0), and the extremes since the last swing. */
         int trend = 0;
