@@ -60,31 +60,36 @@ void atTwoLevels(benchmark::internal::Benchmark* benchmark)
     benchmark->ArgName("level")->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 }
 
+void scanOnce(const GrayImage& frame)
+{
+    std::uint8_t* result = nullptr;
+    TQB_scanGrayscaleImage(frame.pixels().data(), frame.width(), frame.height(), &result);
+    std::free(result);
+}
+
 /** Time against pixel count at each level: the counter "ns/pixel" should stay flat as the side grows. */
 void dataMatrixBySize(benchmark::State& state, GrayImage (*picture)(int side))
 {
     const GrayImage frame = picture(static_cast<int>(state.range(1)));
     TQB_setActiveCodes(kCodeMaskDataMatrix);
+    // A scan at the lowest level first, so that the buffers of this size and the tables are there already.
+    TQB_setLevel(1);
+    scanOnce(frame);
     TQB_setLevel(static_cast<int>(state.range(0)));
-    for ([[maybe_unused]] auto iteration : state) {
-        std::uint8_t* result = nullptr;
-        TQB_scanGrayscaleImage(frame.pixels().data(), frame.width(), frame.height(), &result);
-        std::free(result);
-    }
+    for ([[maybe_unused]] auto iteration : state)
+        scanOnce(frame);
     const double pixels = static_cast<double>(frame.width()) * frame.height();
     state.counters["ns/pixel"] =
         benchmark::Counter(pixels * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-/** Every level up to the largest picture, but the two highest stop at 2000 x 2000, where a scan takes seconds. */
+/** Every level up to the largest picture; at the highest levels a scan of it takes seconds. */
 void bySizeAndLevel(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgNames({"level", "side"})->Unit(benchmark::kMillisecond)->Iterations(1);
     for (int level = 1; level <= 5; ++level) {
-        for (int side : {500, 1000, 2000, 4000, 5000}) {
-            if (level <= 3 || side <= 2000)
-                benchmark->Args({level, side});
-        }
+        for (int side : {500, 1000, 2000, 4000, 5000})
+            benchmark->Args({level, side});
     }
 }
 

@@ -26,6 +26,7 @@ public:
     {
     }
 
+    const GrayView& gray() const { return image_; }
     int width() const { return image_.width(); }
     int height() const { return image_.height(); }
     int threshold() const { return threshold_; }

@@ -11,7 +11,12 @@ constexpr int kSeedBoxRadius = 10;    // pixels
 constexpr int kThoroughClearRun = 10; // lines
 constexpr float kImageMargin = 3;     // pixels
 
-enum class Push { Clear, MetDark, LeftImage };
+enum class Push { Clear, MetDark, LeftImage, OutOfReach };
+
+bool ranOut(Push push)
+{
+    return push == Push::LeftImage || push == Push::OutOfReach;
+}
 
 bool isWellInside(const BinaryView& image, TQPointF p)
 {
@@ -146,8 +151,10 @@ public:
     enum Side { Right, Bottom, Left, Top };
 
     /** A side stops at the first of `clearRun` clear lines in a row. */
-    UprightBox(const BinaryView& image, PointI seed, int step, int clearRun)
+    UprightBox(const BinaryView& image, PointI seed, int step, int clearRun, SeedReach& reach)
         : image_(image),
+          seed_(seed),
+          reach_(reach),
           step_(step),
           clearRun_(clearRun),
           lines_{seed.x + kSeedBoxRadius, seed.y + kSeedBoxRadius, seed.x - kSeedBoxRadius, seed.y - kSeedBoxRadius}
@@ -166,10 +173,14 @@ public:
         const int limit = (isColumn(side) ? image_.width() : image_.height()) - step_;
         int& line = lines_[side];
 
+        const PointI direction = kOutward[side];
+        const int seedLine = isColumn(side) ? seed_.x : seed_.y;
         bool metDark = false;
         for (int clearLines = 0; clearLines < clearRun_; line += outward * step_) {
             if (line <= step_ || line >= limit)
                 return Push::LeftImage;
+            if (!reach_.allows(toPointF(direction), static_cast<float>(outward * (line - seedLine))))
+                return Push::OutOfReach;
             const bool dark = hasDarkPixel(side, line);
             metDark |= dark;
             clearLines = dark ? 0 : clearLines + 1;
@@ -191,6 +202,8 @@ public:
     }
 
 private:
+    static constexpr std::array<PointI, 4> kOutward{{{1, 0}, {0, 1}, {-1, 0}, {0, -1}}};
+
     static bool isColumn(Side side) { return side == Right || side == Left; }
 
     bool hasDarkPixel(Side side, int line) const
@@ -200,18 +213,22 @@ private:
     }
 
     const BinaryView& image_;
+    PointI seed_;
+    SeedReach& reach_;
     int step_;
     int clearRun_;
     /** The column or row of each side. */
     std::array<int, 4> lines_;
 };
 
-/** Moves the side from a to b outward until it is clear. */
-Push pushAngledSide(const BinaryView& image, TQPointF& a, TQPointF& b, TQPointF outward, int step)
+/** Moves the side from a to b, `distance` pixels from the seed, outward until it is clear. */
+Push pushAngledSide(const BinaryView& image, TQPointF& a, TQPointF& b, TQPointF outward, int step, float& distance,
+                    SeedReach& reach)
 {
     const auto move = [&](int pixels) {
         a += outward * static_cast<float>(pixels);
         b += outward * static_cast<float>(pixels);
+        distance += static_cast<float>(pixels);
     };
 
     if (!containsBlackPointAngledFast(image, a, b))
@@ -220,6 +237,8 @@ Push pushAngledSide(const BinaryView& image, TQPointF& a, TQPointF& b, TQPointF 
         move(step);
         if (!isWellInside(image, a) || !isWellInside(image, b))
             return Push::LeftImage;
+        if (!reach.allows(outward, distance))
+            return Push::OutOfReach;
     } while (containsBlackPointAngledFast(image, a, b));
 
     for (int back = 1; back < step && !containsBlackPointAngledFast(image, a - outward, b - outward); ++back)
@@ -229,9 +248,9 @@ Push pushAngledSide(const BinaryView& image, TQPointF& a, TQPointF& b, TQPointF 
 
 } // namespace
 
-BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int step, bool thorough)
+BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int step, bool thorough, SeedReach& reach)
 {
-    UprightBox box(image, seed, thorough ? 1 : step, thorough ? kThoroughClearRun : 1);
+    UprightBox box(image, seed, thorough ? 1 : step, thorough ? kThoroughClearRun : 1, reach);
     if (!box.keepsMargin(step))
         return {.escapes = true};
 
@@ -239,7 +258,7 @@ BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int st
         bool metDark = false;
         for (const auto side : {UprightBox::Right, UprightBox::Bottom, UprightBox::Left, UprightBox::Top}) {
             const Push push = box.push(side);
-            if (push == Push::LeftImage)
+            if (ranOut(push))
                 return {.escapes = pass == 0 && side == UprightBox::Right};
             metDark |= push == Push::MetDark;
         }
@@ -254,7 +273,13 @@ BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int st
     return {points && isPlausibleUpright(*points) ? points : std::nullopt};
 }
 
-BoxSearch detectRectangleAngled(const BinaryView& image, PointI seed, int step, float radians)
+BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int step, bool thorough)
+{
+    SeedReach reach(image.gray(), seed, SeedReach::kAnyAngle);
+    return detectRectangleVFromPoint(image, seed, step, thorough, reach);
+}
+
+BoxSearch detectRectangleAngled(const BinaryView& image, PointI seed, int step, float radians, SeedReach& reach)
 {
     const TQPointF u = unitVector(radians);
     const TQPointF v = perpendicular(u);
@@ -264,12 +289,15 @@ BoxSearch detectRectangleAngled(const BinaryView& image, PointI seed, int step, 
 
     // Each side ends at the corner of the same index.
     const std::array outward{u, v, -u, -v};
+    std::array<float, 4> distances;
+    distances.fill(kSeedBoxRadius);
     bool moved = true;
     for (int pass = 0; moved; ++pass) {
         moved = false;
         for (std::size_t side = 0; side < box.size(); ++side) {
-            const Push push = pushAngledSide(image, box[(side + 3) % box.size()], box[side], outward[side], step);
-            if (push == Push::LeftImage)
+            const Push push = pushAngledSide(image, box[(side + 3) % box.size()], box[side], outward[side], step,
+                                             distances[side], reach);
+            if (ranOut(push))
                 return {.escapes = pass == 0 && side == 0};
             if (push == Push::Clear && pass == 0)
                 return {};
@@ -279,6 +307,71 @@ BoxSearch detectRectangleAngled(const BinaryView& image, PointI seed, int step, 
 
     const auto points = findExtremePoints(image, box, meanWidth(box));
     return {points && isPlausibleAngled(*points) ? points : std::nullopt};
+}
+
+BoxSearch detectRectangleAngled(const BinaryView& image, PointI seed, int step, float radians)
+{
+    SeedReach reach(image.gray(), seed, SeedReach::kAnyAngle);
+    return detectRectangleAngled(image, seed, step, radians, reach);
+}
+
+bool SeedReach::allows(TQPointF direction, float distance)
+{
+    // A line swings at most once a pixel.
+    if (distance <= static_cast<float>(maxSwings_))
+        return true;
+    Line& along = line(direction);
+    while (!along.end && !along.leftImage && !along.quiet && static_cast<float>(along.walked) <= distance)
+        walk(along);
+    return !along.end || distance < static_cast<float>(*along.end);
+}
+
+SeedReach::Line& SeedReach::line(TQPointF direction)
+{
+    const auto known = std::ranges::find_if(
+        lines_, [&](const Line& line) { return line.direction.x == direction.x && line.direction.y == direction.y; });
+    return known != lines_.end() ? *known : lines_.emplace_back(Line{.direction = direction});
+}
+
+void SeedReach::walk(Line& line) const
+{
+    // Sensor noise swings by less. Modules that differ by less swing fewer times, which only lets a box grow further.
+    constexpr int kMinSwing = 32; // grey levels
+
+    // The mean of the two pixels nearest the line on either side of it: along a diagonal of a fine pattern one of
+    // them changes colour even where the other does not, and along the edge between two rows of modules the mean
+    // stays between the two where a single pixel would flicker from one row to the other.
+    const TQPointF centre = toPointF(seed_) + kHalfCell + line.direction * static_cast<float>(line.walked);
+    const TQPointF across = perpendicular(line.direction) * 0.5f;
+    const PointI first = toPointI(centre - across);
+    const PointI second = toPointI(centre + across);
+    if (!image_.contains(first.x, first.y) || !image_.contains(second.x, second.y)) {
+        line.leftImage = true;
+        return;
+    }
+
+    const int grey = (image_(first.x, first.y) + image_(second.x, second.y)) / 2;
+    if (line.walked == 0)
+        line.low = line.high = grey;
+    line.low = std::min(line.low, grey);
+    line.high = std::max(line.high, grey);
+    if (line.trend >= 0 && line.high - grey >= kMinSwing) {
+        line.trend = -1;
+        line.low = grey;
+        ++line.swings;
+    } else if (line.trend <= 0 && grey - line.low >= kMinSwing) {
+        line.trend = 1;
+        line.high = grey;
+        ++line.swings;
+    }
+    if (line.swings > maxSwings_)
+        line.end = line.walked;
+    ++line.walked;
+    // A line that swings less than once in eight pixels would end only some thousand pixels out, where a symbol of
+    // modules as coarse may still reach: not worth walking on.
+    constexpr int kQuietPixelsPerSwing = 8;
+    if (line.walked == 2 * maxSwings_ && line.swings * kQuietPixelsPerSwing < line.walked)
+        line.quiet = true;
 }
 
 } // namespace skaldo::dm

@@ -4,6 +4,7 @@
 #include "engine/geometry/quad.h"
 
 #include <optional>
+#include <vector>
 
 // A box grows from a seed, `step` pixels at a time, until its sides run through background only. The answer is the
 // dark pixel nearest each of its corners, clockwise; nothing when the box meets nothing or runs out of the image.
@@ -13,16 +14,71 @@ namespace skaldo::dm {
 struct BoxSearch {
     std::optional<Quad> points;
     /**
-     * The box could not start, or its first side ran out of the image before any other side moved. Every line that
-     * is dark stays dark where more pixels count as dark, so the same box fails in every such view of the image.
+     * The box could not start, or its first side ran out of the image or out of its reach before any other side
+     * moved. Every line that is dark stays dark where more pixels count as dark, so the same box fails in every such
+     * view of the image.
      */
     bool escapes = false;
 };
 
+/**
+ * How far from its seed a box may grow, each way. A straight line meets each of the 145 lines between the columns of
+ * the largest symbol, and each of the 145 between its rows, at most once, in perspective too; so from a seed inside a
+ * symbol the grey level along a line swings between dark and light no more often than that before the symbol ends.
+ * Where the line from the seed has swung more often, a box would cover texture, not a symbol, and it stops there. The
+ * grey levels are the image's own, so the limits are the same at every threshold and in both polarities, and one
+ * seed's boxes share them.
+ */
+class SeedReach {
+public:
+    /** Swings along a line across the largest symbol at any angle. */
+    static constexpr int kAnyAngle = 2 * 145;
+    /**
+     * Swings along a line that the texture has turned to within 2.5 degrees of the rows or the columns of the largest
+     * symbol: 145 + 145 tan 2.5. Perspective turns the other family of modules by up to 20 degrees more, and a line
+     * then meets up to 60 more boundaries, but between data modules, where only about half of them change colour.
+     */
+    static constexpr int kAlongModules = 152;
+
+    SeedReach(const GrayView& image, PointI seed, int maxSwings) : image_(image), seed_(seed), maxSwings_(maxSwings) {}
+
+    /** Whether a side may stand this many pixels from the seed, the way the unit vector points. */
+    bool allows(TQPointF direction, float distance);
+
+private:
+    /** The line from the seed one way, walked as far as a box has needed. */
+    struct Line {
+        TQPointF direction;
+        /** Pixels walked, and where the line has swung once too often. */
+        int walked = 0;
+        std::optional<int> end;
+        bool leftImage = false;
+        /** It swings too seldom to end before a box would. */
+        bool quiet = false;
+        int swings = 0;
+        /** Rising (1), falling (-1) or not yet known (0), and the extremes since the last swing. */
+        int trend = 0;
+        int low = 0;
+        int high = 0;
+    };
+
+    Line& line(TQPointF direction);
+    void walk(Line& line) const;
+
+    GrayView image_;
+    PointI seed_;
+    int maxSwings_;
+    std::vector<Line> lines_;
+};
+
 /** An upright box. A thorough search moves it pixel by pixel and across narrow gaps. */
-BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int step, bool thorough);
+BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int step, bool thorough, SeedReach& reach);
 
 /** A box turned clockwise by the angle. */
+BoxSearch detectRectangleAngled(const BinaryView& image, PointI seed, int step, float radians, SeedReach& reach);
+
+/** With a reach of its own, for a line at any angle. */
+BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int step, bool thorough);
 BoxSearch detectRectangleAngled(const BinaryView& image, PointI seed, int step, float radians);
 
 } // namespace skaldo::dm

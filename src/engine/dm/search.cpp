@@ -157,10 +157,13 @@ private:
     void searchFrom(const Seed& seed)
     {
         const ThresholdSweep& sweep = params_.detection;
+        // Only the box of the first seed may be turned against a symbol by any angle.
+        SeedReach reach(image_, seed.point, seed.isFirst ? SeedReach::kAnyAngle : SeedReach::kAlongModules);
         for (const Polarity polarity : {Polarity::DarkOnLight, Polarity::LightOnDark}) {
             if (!isSearched(polarity, settings_))
                 continue;
-            BoxSweep boxes(image_, sweep, polarity, [&](const BinaryView& view) { return findRectangle(view, seed); });
+            BoxSweep boxes(image_, sweep, polarity,
+                           [&](const BinaryView& view) { return findRectangle(view, seed, reach); });
             for (int threshold = sweep.lowest(); threshold <= sweep.highest(); threshold += sweep.step) {
                 const BinaryView view(image_, threshold, polarity);
                 if (const auto points = boxes.at(threshold); points && isNew(view, *points))
@@ -171,18 +174,20 @@ private:
         }
     }
 
-    BoxSearch findRectangle(const BinaryView& view, const Seed& seed) const
+    BoxSearch findRectangle(const BinaryView& view, const Seed& seed, SeedReach& reach) const
     {
+        const auto upright = [&] {
+            return detectRectangleVFromPoint(view, seed.point, params_.rectangleStep, isThorough(settings_), reach);
+        };
         if (seed.direction.found && seed.direction.mainDirection != 0) {
             const float radians = toRadians(static_cast<float>(seed.direction.mainDirection));
-            const BoxSearch angled = detectRectangleAngled(view, seed.point, params_.rectangleStep, radians);
+            const BoxSearch angled = detectRectangleAngled(view, seed.point, params_.rectangleStep, radians, reach);
             if (angled.points || !seed.isFirst)
                 return angled;
-            const BoxSearch upright =
-                detectRectangleVFromPoint(view, seed.point, params_.rectangleStep, isThorough(settings_));
-            return {upright.points, angled.escapes && upright.escapes};
+            const BoxSearch fallback = upright();
+            return {fallback.points, angled.escapes && fallback.escapes};
         }
-        return detectRectangleVFromPoint(view, seed.point, params_.rectangleStep, isThorough(settings_));
+        return upright();
     }
 
     /** All the seeds in one patch of texture lead to the same points, which are worth examining only once. */

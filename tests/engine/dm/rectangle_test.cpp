@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 
 namespace skaldo::dm {
 namespace {
 
+using test::inkBounds;
 using test::paste;
+using test::render;
+using test::uniformNoise;
 
 /** No angle: the upright box. */
 BoxSearch grow(const BinaryView& view, PointI seed, std::optional<float> radians)
@@ -61,6 +65,28 @@ TEST(DataMatrixBox, RunsOutOfTheImageAgainWhereMorePixelsAreDark)
     EXPECT_GT(escapedMidway, 20);
 }
 
+TEST(DataMatrixBox, RunsOutOfItsReachAgainWhereMorePixelsAreDark)
+{
+    // Far from the edges, so that the boxes of the middle thresholds run out of their reach first.
+    const GrayImage noise = uniformNoise(1600, 9);
+    int escapes = 0;
+    for (const PointI seed : {PointI{800, 800}, PointI{760, 830}}) {
+        SeedReach reach(noise, seed, SeedReach::kAlongModules);
+        for (const std::optional<float> radians : {std::optional<float>(), {0.35f}}) {
+            bool escaped = false;
+            for (int threshold = 40; threshold <= 220; threshold += 6) {
+                const BinaryView view(noise, threshold, Polarity::DarkOnLight);
+                const BoxSearch box = radians ? detectRectangleAngled(view, seed, 1, *radians, reach)
+                                              : detectRectangleVFromPoint(view, seed, 1, false, reach);
+                EXPECT_TRUE(!escaped || box.escapes) << seed.x << "," << seed.y << " at " << threshold;
+                escaped = box.escapes;
+                escapes += box.escapes;
+            }
+        }
+    }
+    EXPECT_GT(escapes, 40);
+}
+
 TEST(DataMatrixBox, EscapesOnlyWhenItCannotStartOrItsFirstSideRunsOut)
 {
     GrayImage across(200, 200, kWhite);
@@ -84,6 +110,56 @@ TEST(DataMatrixBox, EscapesOnlyWhenItCannotStartOrItsFirstSideRunsOut)
             const BoxSearch box = grow(BinaryView(c.picture, 128, Polarity::DarkOnLight), c.seed, radians);
             EXPECT_FALSE(box.points) << c.name;
             EXPECT_EQ(box.escapes, c.escapes) << c.name << (radians ? ", turned" : ", upright");
+        }
+    }
+}
+
+/** Pixels from a point inside the rectangle to where a line in the direction leaves it. */
+float distanceToEdge(const RectI& rect, TQPointF from, TQPointF direction)
+{
+    const auto along = [](float start, float low, float high, float step) {
+        return step > 0 ? (high - start) / step : step < 0 ? (low - start) / step : kMaxLength;
+    };
+    return std::min(along(from.x, static_cast<float>(rect.left), static_cast<float>(rect.right()), direction.x),
+                    along(from.y, static_cast<float>(rect.top), static_cast<float>(rect.bottom()), direction.y));
+}
+
+TEST(DataMatrixBox, ReachesAcrossTheLargestSymbolButNotAcrossTexture)
+{
+    constexpr int kSize144x144 = 24;
+    // The finest modules swing most often a pixel; with blur and noise as a camera gives them.
+    const GrayImage symbol = render(BARCODE_DATAMATRIX, "the largest symbol, in the smallest modules",
+                                    {.option2 = kSize144x144, .moduleSize = 2, .blur = 0.7f, .noise = 6});
+    const RectI ink = inkBounds(symbol);
+    constexpr float kQuietZone = 4;
+    for (int y = ink.top + 5; y < ink.bottom(); y += 31) {
+        for (int x = ink.left + 5; x < ink.right(); x += 31) {
+            SeedReach anyAngle(symbol, {x, y}, SeedReach::kAnyAngle);
+            SeedReach alongModules(symbol, {x, y}, SeedReach::kAlongModules);
+            for (float degrees = 0; degrees < 360; degrees += 7.5f) {
+                const TQPointF direction = unitVector(toRadians(degrees));
+                const float distance = distanceToEdge(ink, toPointF({x, y}), direction) + kQuietZone;
+                EXPECT_TRUE(anyAngle.allows(direction, distance)) << x << "," << y << " at " << degrees;
+                const float offAxis = std::fmod(degrees, 90.0f);
+                if (std::min(offAxis, 90 - offAxis) <= 22.5f) {
+                    EXPECT_TRUE(alongModules.allows(direction, distance)) << x << "," << y << " at " << degrees;
+                }
+            }
+        }
+    }
+
+    // Texture swings about once in two pixels: a line through it ends in a fraction of these pictures.
+    GrayImage checkerboard(1600, 1600);
+    for (int y = 0; y < checkerboard.height(); ++y) {
+        for (int x = 0; x < checkerboard.width(); ++x)
+            checkerboard(x, y) = (x / 2 + y / 2) % 2 ? kWhite : kBlack;
+    }
+    const GrayImage noise = uniformNoise(1600, 5);
+    for (const GrayView texture : {GrayView(checkerboard), GrayView(noise)}) {
+        // Along a diagonal of the checkerboard every pixel has one colour.
+        for (const float degrees : {0.0f, 30.0f, 45.0f, 90.0f, 135.0f, 200.0f}) {
+            SeedReach reach(texture, {800, 800}, SeedReach::kAnyAngle);
+            EXPECT_FALSE(reach.allows(unitVector(toRadians(degrees)), 750)) << degrees;
         }
     }
 }
