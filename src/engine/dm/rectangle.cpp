@@ -335,43 +335,57 @@ SeedReach::Line& SeedReach::line(TQPointF direction)
 
 void SeedReach::walk(Line& line) const
 {
-    // Sensor noise swings by less. Modules that differ by less swing fewer times, which only lets a box grow further.
-    constexpr int kMinSwing = 32; // grey levels
+    const auto grey = greyBeside(line);
+    if (!grey) {
+        line.leftImage = true;
+        return;
+    }
+    line.swings.add(*grey, line.walked == 0);
+    if (line.swings.count > maxSwings_)
+        line.end = line.walked;
+    ++line.walked;
 
-    // The mean of the two pixels nearest the line on either side of it: along a diagonal of a fine pattern one of
-    // them changes colour even where the other does not, and along the edge between two rows of modules the mean
-    // stays between the two where a single pixel would flicker from one row to the other.
+    // A line that swings less than once in eight pixels would end only some thousand pixels out, where a symbol of
+    // modules as coarse may still reach: not worth walking on.
+    constexpr int kQuietPixelsPerSwing = 8;
+    if (line.walked == 2 * maxSwings_ && line.swings.count * kQuietPixelsPerSwing < line.walked)
+        line.quiet = true;
+}
+
+/**
+ * The mean of the two pixels nearest the line on either side of it, at the next pixel of its walk: along a diagonal
+ * of a fine pattern one of them changes colour even where the other does not, and along the edge between two rows of
+ * modules the mean stays between the two where a single pixel would flicker from one row to the other.
+ */
+std::optional<int> SeedReach::greyBeside(const Line& line) const
+{
     const TQPointF centre = toPointF(seed_) + kHalfCell + line.direction * static_cast<float>(line.walked);
     const TQPointF across = perpendicular(line.direction) * 0.5f;
     const PointI first = toPointI(centre - across);
     const PointI second = toPointI(centre + across);
-    if (!image_.contains(first.x, first.y) || !image_.contains(second.x, second.y)) {
-        line.leftImage = true;
-        return;
-    }
+    if (!image_.contains(first.x, first.y) || !image_.contains(second.x, second.y))
+        return std::nullopt;
+    return (image_(first.x, first.y) + image_(second.x, second.y)) / 2;
+}
 
-    const int grey = (image_(first.x, first.y) + image_(second.x, second.y)) / 2;
-    if (line.walked == 0)
-        line.low = line.high = grey;
-    line.low = std::min(line.low, grey);
-    line.high = std::max(line.high, grey);
-    if (line.trend >= 0 && line.high - grey >= kMinSwing) {
-        line.trend = -1;
-        line.low = grey;
-        ++line.swings;
-    } else if (line.trend <= 0 && grey - line.low >= kMinSwing) {
-        line.trend = 1;
-        line.high = grey;
-        ++line.swings;
+void SeedReach::Swings::add(int grey, bool isFirst)
+{
+    // Sensor noise swings by less. Modules that differ by less swing fewer times, which only lets a box grow further.
+    constexpr int kMinSwing = 32; // grey levels
+
+    if (isFirst)
+        low = high = grey;
+    low = std::min(low, grey);
+    high = std::max(high, grey);
+    if (trend >= 0 && high - grey >= kMinSwing) {
+        trend = -1;
+        low = grey;
+        ++count;
+    } else if (trend <= 0 && grey - low >= kMinSwing) {
+        trend = 1;
+        high = grey;
+        ++count;
     }
-    if (line.swings > maxSwings_)
-        line.end = line.walked;
-    ++line.walked;
-    // A line that swings less than once in eight pixels would end only some thousand pixels out, where a symbol of
-    // modules as coarse may still reach: not worth walking on.
-    constexpr int kQuietPixelsPerSwing = 8;
-    if (line.walked == 2 * maxSwings_ && line.swings * kQuietPixelsPerSwing < line.walked)
-        line.quiet = true;
 }
 
 } // namespace skaldo::dm

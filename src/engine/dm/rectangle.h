@@ -46,6 +46,17 @@ public:
     bool allows(TQPointF direction, float distance);
 
 private:
+    /** Counts the swings of a grey level: changes by at least a margin against the extreme since the last swing. */
+    struct Swings {
+        int count = 0;
+        /** Rising (1), falling (-1) or not yet known (0). */
+        int trend = 0;
+        int low = 0;
+        int high = 0;
+
+        void add(int grey, bool isFirst);
+    };
+
     /** The line from the seed one way, walked as far as a box has needed. */
     struct Line {
         TQPointF direction;
@@ -55,15 +66,12 @@ private:
         bool leftImage = false;
         /** It swings too seldom to end before a box would. */
         bool quiet = false;
-        int swings = 0;
-        /** Rising (1), falling (-1) or not yet known (0), and the extremes since the last swing. */
-        int trend = 0;
-        int low = 0;
-        int high = 0;
+        Swings swings;
     };
 
     Line& line(TQPointF direction);
     void walk(Line& line) const;
+    std::optional<int> greyBeside(const Line& line) const;
 
     GrayView image_;
     PointI seed_;
