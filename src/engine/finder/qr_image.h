@@ -52,11 +52,17 @@ inline bool QRimageGet(const QRImage& image, PointI p)
            image.isDark(p, [&](PointI q) -> int { return image.pixels(q.x, q.y); });
 }
 
+/** Whether a point between pixels lies where its samples read the image, not the light around it. */
+inline bool isWithinSamples(const QRImage& image, TQPointF p)
+{
+    return p.x >= 2 && p.y >= 2 && p.x <= static_cast<float>(image.pixels.width() - 2) &&
+           p.y <= static_cast<float>(image.pixels.height() - 2);
+}
+
 /** Whether a point between pixels is dark. */
 inline bool QRimageGetF(const QRImage& image, TQPointF p)
 {
-    return p.x >= 2 && p.y >= 2 && p.x <= static_cast<float>(image.pixels.width() - 2) &&
-           p.y <= static_cast<float>(image.pixels.height() - 2) &&
+    return isWithinSamples(image, p) &&
            image.isDark(p, [&](TQPointF q) { return static_cast<int>(G_getPixel_f(image.pixels, q)); });
 }
 

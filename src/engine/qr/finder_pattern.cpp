@@ -8,6 +8,11 @@
 namespace skaldo::qr {
 namespace {
 
+// The walk to the outer edge of a finder's ring comes back over the light beyond it in steps of this size, and stops
+// as far inside the ring as the last light sample lies outside it.
+constexpr float kStepBack = 0.5f;               // pixels
+constexpr float kRingEdgeDepth = 2 * kStepBack; // from the last light sample to the edge found
+
 /** Each run is within half of its length of what it should be, and no ring is longer than the limit. */
 bool hasFinderProportions(const FinderRuns& runs, float unit, int maxRing)
 {
@@ -80,7 +85,6 @@ std::optional<float> getFinderModuleSize(const QRImage& image, const QRPattern& 
 std::optional<TQPointF> findRingEdge(const QRImage& image, TQPointF from, TQPointF to)
 {
     constexpr float kStepOut = 2; // pixels
-    constexpr float kStepBack = 0.5f;
     constexpr int kSpareSteps = 8;
 
     const TQPointF direction = normalized(to - from);
@@ -116,11 +120,12 @@ std::optional<FinderOutline> getFinderAngle(const QRImage& image, const QRPatter
     FinderOutline outline{.sideAngle = diagonal + kPi / 4};
     for (std::size_t corner = 0; corner < outline.corners.size(); ++corner) {
         const Fan fan{diagonal + static_cast<float>(corner) * kPi / 2 - kCoarse.angleStep, kFineStep, kFineCount};
-        for (int ray = 0; ray < fan.count; ++ray) {
-            if (!image.pixels.bounds().contains(nearestPixel(finder.center + unitVector(fan.angle(ray)) * reach)))
-                return std::nullopt;
-        }
-        outline.corners[corner] = longestRay(image, finder.center, reach, fan).end;
+        const Ray ray = longestRay(image, finder.center, reach, fan);
+        // Beyond the image's border the rays read light, as the quiet zone with which a picture may end; a ring that
+        // ends only there is one that the image cuts.
+        if (!isWithinSamples(image, ray.end + unitVector(ray.angle) * kRingEdgeDepth))
+            return std::nullopt;
+        outline.corners[corner] = ray.end;
     }
     return outline;
 }

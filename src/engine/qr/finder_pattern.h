@@ -31,7 +31,7 @@ struct FinderOutline {
     float sideAngle = 0;
 };
 
-/** Finds how a lone finder is turned. Fails for one that is too close to the image's edge. */
+/** Finds how a lone finder is turned. Fails for one that the image's edge cuts. */
 std::optional<FinderOutline> getFinderAngle(const QRImage& image, const QRPattern& finder);
 
 /** A finer search for the corners, when the direction of the top side is known. Clockwise from the top left. */

@@ -58,6 +58,47 @@ TEST(QR, ReadsEveryMicroSizeAtSmallModuleSizes)
     }
 }
 
+TEST(QR, ReadsSymbolsWithNoMoreLightAroundThemThanTheirQuietZone)
+{
+    // As label software and generators hand them over: the picture ends where the quiet zone does, or dark print
+    // follows it.
+    constexpr float kTolerance = 1.5f; // modules
+    const struct {
+        int symbology;
+        int size;
+        int quietZone; // modules
+        TQResultType type;
+    } symbols[] = {
+        {BARCODE_MICROQR, 1, 2, kTypeMicroQR}, {BARCODE_MICROQR, 2, 2, kTypeMicroQR},
+        {BARCODE_MICROQR, 3, 2, kTypeMicroQR}, {BARCODE_MICROQR, 4, 2, kTypeMicroQR},
+        {BARCODE_QRCODE, 1, 4, kTypeQR},       {BARCODE_QRCODE, 7, 4, kTypeQR},
+    };
+    for (const auto& s : symbols) {
+        for (const int pixels : {2, 3, 5, 8, 16}) {
+            for (int turns = 0; turns < 4; ++turns) {
+                const int margin = s.quietZone * pixels;
+                const GrayImage picture = render(s.symbology, "12345",
+                                                 {.option2 = s.size,
+                                                  .moduleSize = static_cast<float>(pixels),
+                                                  .margin = margin,
+                                                  .quarterTurns = turns});
+                GrayImage onDarkPrint(picture.width() + 2 * pixels, picture.height() + pixels, kBlack);
+                paste(onDarkPrint, picture, {pixels, 0});
+
+                const int side = picture.width() - 2 * margin;
+                for (const auto& [page, symbol] : {std::pair{&picture, RectI{margin, margin, side, side}},
+                                                   {&onDarkPrint, RectI{margin + pixels, margin, side, side}}}) {
+                    const auto read = scanQR(*page);
+                    EXPECT_THAT(read, IsRead("12345", s.type));
+                    EXPECT_THAT(read, IsOutlinedAt(symbol, kTolerance * static_cast<float>(pixels)))
+                        << s.symbology << " size " << s.size << " at " << pixels << " turned " << turns
+                        << (page == &picture ? ", cut" : ", on dark print");
+                }
+            }
+        }
+    }
+}
+
 TEST(QR, ReadsTiltedMirroredAndInvertedSymbols)
 {
     for (const int symbology : {BARCODE_QRCODE, BARCODE_MICROQR}) {
