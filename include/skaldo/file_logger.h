@@ -2,8 +2,10 @@
  * A log file for the application's own messages: "applog.txt" in the caches folder (see folders.h). The library itself
  * writes nothing to it.
  *
- * Threads: any; the file is written in the background, in the order of the calls. Ownership: there is one, which lives
- * as long as the process. Errors: a file that cannot be written is reported in the library's log (see log.h).
+ * Threads: any; the file is written in the background, in the order of the calls, and what is logged before the process
+ * exits normally (returns from main or calls exit()) is in it when the process has ended. Ownership: there is one,
+ * which lives as long as the process. Errors: a file that cannot be written is reported in the library's log (see
+ * log.h).
  */
 #pragma once
 

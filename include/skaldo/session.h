@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -36,8 +37,10 @@ class View;
 
 enum class TransferDirection { Incoming = 0 };
 
-/** Of QSKSkaldoSystem::maxFrameSize(): far above the largest image that a reader sends. */
+/** Of QSKSkaldoSystem::maxFrameSize(): far above the largest image that a hardware reader sends. */
 inline constexpr std::size_t kDefaultMaxFrameSize = std::size_t{64} << 20; // bytes
+/** Of QSKSkaldoSystem::maxFrameSize(): every frame is taken, however large. */
+inline constexpr std::size_t kNoMaxFrameSize = std::numeric_limits<std::size_t>::max();
 
 /** Override what you need. The parts of one read arrive one by one, and carry ids that say how they belong together. */
 class SKALDO_EXPORT QSKSkaldoSystemDelegate {
@@ -189,17 +192,21 @@ public:
     virtual void setExtraHeaderData(std::string text) = 0;
     virtual std::string extraHeaderData() const = 0;
 
-    /**
-     * The most bytes that one frame from the reader may hold, its binary tail included. A larger frame, or one that
-     * there is no memory for, ends the connection with an error of kGeneralErrorDomain, code kErrorStreamReadOrWrite;
-     * the frames before it are delivered.
-     */
-    virtual void setMaxFrameSize(std::size_t size) = 0;
-    virtual std::size_t maxFrameSize() const = 0;
-
     /** For a reader that has been set up to send its read strings as binary transfers. */
     virtual void setExpectReadStringAsBinaryResponse(bool expect) = 0;
     virtual bool expectReadStringAsBinaryResponse() const = 0;
+
+    // New virtual functions go last, so that a program built against earlier headers still finds its own in place.
+
+    /**
+     * The most bytes that one frame from the reader may hold, its binary tail included. A larger frame, or one that
+     * there is no memory for, ends the connection with an error of kGeneralErrorDomain, code kErrorStreamReadOrWrite;
+     * the frames before it are delivered. kDefaultMaxFrameSize for a network reader or an accessory; kNoMaxFrameSize
+     * for the camera, whose frames are made whole in this process and so hold no memory that a peer could claim. A
+     * limit of 0 lets no frame through: the first byte from the reader ends the connection.
+     */
+    virtual void setMaxFrameSize(std::size_t size) = 0;
+    virtual std::size_t maxFrameSize() const = 0;
 };
 
 } // namespace skaldo

@@ -19,6 +19,9 @@ std::shared_ptr<QSKSkaldoSystem> QSKSkaldoSystem::skaldoSystemWithCameraMode(Cam
     };
     const auto session =
         Session::withConnector(DeviceClass::PhoneCamera, kResultTypeReadString, makeConnector, std::move(delegate));
+    // The camera reader builds each frame whole in this process before the session reads a byte of it, so a limit
+    // would bound no memory; it would only refuse its largest pictures, whose BMP files pass 256 MiB.
+    session->setMaxFrameSize(kNoMaxFrameSize);
     session->setCameraPreviewContainer(std::move(previewView), {});
     return session;
 }

@@ -18,13 +18,21 @@ public:
     void resetLogFile() override;
     const std::filesystem::path& logFilePath() const override { return path_; }
 
+    /** Writes at once what waits, and from then on each line as it comes: for the end of the process. */
+    void writeEverythingAtOnce();
+
 private:
-    class File;
+    class Writer;
+
+    /** What is left to do once a step waits for the file. */
+    enum class Next { Nothing, AskTheQueue, WriteNow };
+
+    void carryOut(Next next);
 
     const std::filesystem::path path_;
     const TaskQueue queue_ = TaskQueue::serial("com.quillon.filelogger.queue");
-    /** Confined to the queue, whose work shares it so that no line is lost with the logger. */
-    const std::shared_ptr<File> file_;
+    /** Shared with the queue's work, so that no line is lost with the logger. */
+    const std::shared_ptr<Writer> writer_;
 };
 
 } // namespace skaldo

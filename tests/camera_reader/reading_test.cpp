@@ -360,6 +360,33 @@ TEST_F(SessionReading, AnUploadComesBackAsItWasWhateverTheImageSize)
     }
 }
 
+TEST_F(SessionReading, TheLargestPictureComesBackWholeInEveryFormatAndAsALiveImage)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers' shadow of the largest picture's copies would take gigabytes; this one's BMP file passes 64 MiB
+    // too.
+    const GrayImage largest(4200, 4200, 255);
+#else
+    // As many pixels as an image may have: as a BMP file it is 256 MiB, four times a network reader's frame limit.
+    const GrayImage largest(8192, Image::kMaxPixels / 8192, 255);
+#endif
+    const std::string wholeSize = fmt::format(": {}x{}", largest.width(), largest.height());
+    for (const int format : {0, 1, 2}) {
+        eventsAfter(fmt::format("SET IMAGE.FORMAT {}", format));
+        std::vector<std::string> heard = eventsAfterUploading(largest);
+        std::erase_if(heard, [](const std::string& event) { return !event.starts_with("image"); });
+        EXPECT_THAT(heard, ElementsAre(testing::EndsWith(wholeSize))) << "format " << format;
+    }
+
+    Image live;
+    session->sendCommand("LIVEIMG.SEND 0 0 50", {}, Seconds(10), true,
+                         [&](const QSKResponse& reply) { live = decodeImage(reply.binaryPayload); });
+    clock.advance(kMoment);
+    EXPECT_GT(std::int64_t{live.width()} * live.height() * 4, std::int64_t{kDefaultMaxFrameSize});
+    EXPECT_TRUE(session->isConnected());
+    EXPECT_EQ(session->maxFrameSize(), kNoMaxFrameSize);
+}
+
 TEST_F(Reading, LiveImagesAreFreshAndUpright)
 {
     FakePhone::turnTo(InterfaceOrientation::Portrait);

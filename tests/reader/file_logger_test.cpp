@@ -5,11 +5,18 @@
 #include "support/platform/run_queues.h"
 #include "support/platform/temporary_folders.h"
 
+#include <skaldo/folders.h>
 #include <skaldo/host_services.h>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <array>
+#include <cstdlib>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace skaldo::test {
 namespace {
@@ -70,6 +77,56 @@ TEST_F(FileLoggerTest, ReportsAFileThatItCannotWriteOrRemove)
     EXPECT_THAT(log.text(), HasSubstr("FILELOG lost"));
     EXPECT_THAT(log.text(), HasSubstr("Error opening logfile: "));
     EXPECT_THAT(log.text(), HasSubstr("Error removing logfile: "));
+}
+
+[[noreturn]] void logFromFourThreadsAndExit(const std::filesystem::path& caches)
+{
+    setFolderPath(Folder::Caches, caches);
+    // Made before the logger, and so destroyed after the logger has seen the exit.
+    static const struct LastWords {
+        ~LastWords() { QSKFileLogger::sharedInstance().log("last words"); }
+    } lastWords;
+    {
+        std::vector<std::jthread> threads;
+        for (int thread = 0; thread < 4; ++thread) {
+            threads.emplace_back([thread] {
+                for (int line = 0; line < 1000; ++line)
+                    QSKFileLogger::sharedInstance().log(fmt::format("{} {}", thread, line));
+            });
+        }
+    }
+    std::exit(0);
+}
+
+TEST_F(FileLoggerTest, EveryLineLoggedBeforeANormalExitIsInTheFile)
+{
+    // The process that exits runs this test again from the start, and keeps the folder of the one that reads.
+    constexpr char kCaches[] = "SKALDO_TEST_EXITING_LOGGER_CACHES";
+    setenv(kCaches, path.parent_path().c_str(), 0);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::filesystem::remove_all(folders.root());
+            logFromFourThreadsAndExit(std::getenv(kCaches));
+        },
+        testing::ExitedWithCode(0), "");
+    unsetenv(kCaches);
+
+    const std::string anyStamp = "20[0-9]{2}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3} ";
+    std::istringstream file(fileContents(path));
+    std::string line;
+    std::getline(file, line);
+    EXPECT_THAT(line, MatchesRegex(anyStamp + ".*4\\.2"));
+    std::array<int, 4> linesOfThread{};
+    while (std::getline(file, line) && !line.ends_with("last words")) {
+        ASSERT_THAT(line, MatchesRegex(anyStamp + "[0-3] [0-9]+"));
+        const std::size_t thread = line[line.rfind(' ') - 1] - '0';
+        EXPECT_EQ(std::stoi(line.substr(line.rfind(' ') + 1)), linesOfThread.at(thread)++)
+            << "in the order of the calls";
+    }
+    EXPECT_THAT(linesOfThread, testing::Each(1000));
+    EXPECT_THAT(line, testing::EndsWith(" last words"));
+    EXPECT_FALSE(std::getline(file, line)) << line;
 }
 
 } // namespace

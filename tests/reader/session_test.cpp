@@ -10,7 +10,10 @@
 
 #include <gmock/gmock.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <thread>
@@ -340,6 +343,14 @@ TEST_F(SessionTest, AFrameOverTheLimitEndsTheConnectionAfterTheWholeOnes)
     }
 }
 
+TEST_F(SessionTest, ALimitOfZeroLetsNoFrameThrough)
+{
+    session->setMaxFrameSize(0);
+    reader->send(resultFrame(1, 1, "whole"));
+    runUntilIdle();
+    EXPECT_THAT(recorder->events, ElementsAre("disconnected: general 5"));
+}
+
 TEST_F(SessionTest, RefusesAHugeTailAsSoonAsItIsAnnounced)
 {
     EXPECT_EQ(session->maxFrameSize(), kDefaultMaxFrameSize);
@@ -364,6 +375,63 @@ TEST_F(SessionTest, ATailThatThereIsNoMemoryForEndsTheConnection)
     runUntilIdle();
     EXPECT_THAT(recorder->events,
                 ElementsAre("read 1: whole", "disconnected: general 5", "connected", "read 3: after"));
+}
+
+/** Where the virtual function lies in its class's table, from the member pointer of the Itanium C++ ABI. */
+template <typename Member>
+std::size_t slotOf(Member member)
+{
+    struct {
+        std::uintptr_t offsetPlusOne;
+        std::ptrdiff_t adjustment;
+    } pointer{};
+    static_assert(sizeof(pointer) == sizeof(member));
+    std::memcpy(&pointer, &member, sizeof(pointer));
+    return (pointer.offsetPlusOne - 1) / sizeof(void*);
+}
+
+TEST(SessionInterface, ProgramsBuiltAgainstTheFirstHeadersFindEachFunctionInItsPlace)
+{
+    using S = QSKSkaldoSystem;
+    using SendCommand =
+        bool (S::*)(std::string_view, std::span<const std::uint8_t>, Seconds, bool, S::ResponseCallback);
+    // In the order of the first released header, after the two entries of the destructor.
+    const std::size_t released[] = {
+        slotOf(&S::deviceClass),
+        slotOf(&S::delegate),
+        slotOf(&S::setDelegate),
+        slotOf(&S::setCameraPreviewContainer),
+        slotOf(&S::connect),
+        slotOf(&S::connectWithUsername),
+        slotOf(&S::disconnect),
+        slotOf(&S::connectionState),
+        slotOf(&S::isConnected),
+        slotOf(&S::observeConnectionState),
+        slotOf(&S::reset),
+        slotOf(static_cast<SendCommand>(&S::sendCommand)),
+        slotOf(&S::sendBatchCommands),
+        slotOf(&S::enableHeartbeatWithInterval),
+        slotOf(&S::disableHeartbeat),
+        slotOf(&S::heartbeatEnabled),
+        slotOf(&S::heartbeatInterval),
+        slotOf(&S::enableLiveImageWithFormat),
+        slotOf(&S::disableLiveImage),
+        slotOf(&S::liveImageEnabled),
+        slotOf(&S::setResultTypes),
+        slotOf(&S::resultTypes),
+        slotOf(&S::setTimeout),
+        slotOf(&S::timeout),
+        slotOf(&S::setEncoding),
+        slotOf(&S::encoding),
+        slotOf(&S::setExtraHeaderData),
+        slotOf(&S::extraHeaderData),
+        slotOf(&S::setExpectReadStringAsBinaryResponse),
+        slotOf(&S::expectReadStringAsBinaryResponse),
+    };
+    for (std::size_t i = 0; i < std::size(released); ++i)
+        EXPECT_EQ(released[i], i + 2) << "function " << i;
+    EXPECT_GE(slotOf(&S::setMaxFrameSize), std::size(released) + 2);
+    EXPECT_GE(slotOf(&S::maxFrameSize), std::size(released) + 2);
 }
 
 TEST(CommandQueue, IdsWrapAroundToOneHundred)
