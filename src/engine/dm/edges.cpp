@@ -99,8 +99,10 @@ Quad shrinkPointsM(const Quad& outline, float distance)
 
 bool containsBlackPointAngled(const BinaryView& image, TQPointF a, TQPointF b)
 {
+    // An edge may run beyond the picture, as beyond the quiet zone of a symbol cut out at that zone: what lies there is
+    // light, and what the edge crosses inside is read.
     const float size = distanceF(a, b);
-    if (!isUsableLength(size) || std::min({a.x, a.y, b.x, b.y}) < 1)
+    if (!isUsableLength(size))
         return false;
 
     const TQPointF step = (b - a) / size;

@@ -49,16 +49,16 @@ private:
     PointI step_;
 };
 
-/** The first dark pixel on the way from a to b. */
+/** The first dark pixel on the way from a to b. Beyond the picture's edge lies light. */
 std::optional<TQPointF> getBlackPointOnSegmentOptimized(const BinaryView& image, TQPointF a, TQPointF b)
 {
     const int steps = distanceL2(a, b);
-    if (!isWellInside(image, a) || !isWellInside(image, b) || steps < 1)
+    if (steps < 1)
         return std::nullopt;
 
     PixelWalk walk(a, (b - a) / static_cast<float>(steps));
     for (int i = 0; i <= steps; ++i) {
-        if (const PointI pixel = walk.next(); image.isDarkPixel(pixel))
+        if (const PointI pixel = walk.next(); image.gray().contains(pixel.x, pixel.y) && image.isDarkPixel(pixel))
             return toPointF(pixel);
     }
     return std::nullopt;
@@ -161,34 +161,38 @@ public:
     {
     }
 
-    bool keepsMargin(int margin) const
+    bool isInside() const
     {
-        return lines_[Left] >= margin && lines_[Right] < image_.width() - margin && lines_[Top] >= margin &&
-               lines_[Bottom] < image_.height() - margin;
+        return lines_[Left] >= 0 && lines_[Right] < image_.width() && lines_[Top] >= 0 &&
+               lines_[Bottom] < image_.height();
     }
 
     Push push(Side side)
     {
         const int outward = side == Right || side == Bottom ? 1 : -1;
-        const int limit = (isColumn(side) ? image_.width() : image_.height()) - step_;
+        // Beyond the picture's last line lies light, as beyond the quiet zone of a symbol cut out at that zone; but the
+        // light that a side stops in must be the picture's own.
+        const int edge = outward > 0 ? (isColumn(side) ? image_.width() : image_.height()) - 1 : 0;
         int& line = lines_[side];
 
         const PointI direction = kOutward[side];
         const int seedLine = isColumn(side) ? seed_.x : seed_.y;
         bool metDark = false;
-        for (int clearLines = 0; clearLines < clearRun_; line += outward * step_) {
-            if (line <= step_ || line >= limit)
-                return Push::LeftImage;
+        int clearLines = 0;
+        for (;; line = outward > 0 ? std::min(line + step_, edge) : std::max(line - step_, edge)) {
             if (!reach_.allows(toPointF(direction), static_cast<float>(outward * (line - seedLine))))
                 return Push::OutOfReach;
             const bool dark = hasDarkPixel(side, line);
             metDark |= dark;
             clearLines = dark ? 0 : clearLines + 1;
+            if (clearLines == clearRun_ || line == edge) {
+                if (dark)
+                    return Push::LeftImage;
+                break;
+            }
         }
-        if (clearRun_ > 1)
-            line -= outward * clearRun_;
-        if (line <= step_ || line >= limit)
-            return Push::LeftImage;
+        // The side stands on the first line of its clear run, so that it asks for no more light than a quiet zone.
+        line -= outward * (clearLines - 1);
 
         while (metDark && step_ > 1 && !hasDarkPixel(side, line - outward))
             line -= outward;
@@ -251,7 +255,7 @@ Push pushAngledSide(const BinaryView& image, TQPointF& a, TQPointF& b, TQPointF 
 BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int step, bool thorough, SeedReach& reach)
 {
     UprightBox box(image, seed, thorough ? 1 : step, thorough ? kThoroughClearRun : 1, reach);
-    if (!box.keepsMargin(step))
+    if (!box.isInside())
         return {.escapes = true};
 
     for (int pass = 0;; ++pass) {

@@ -24,9 +24,14 @@ bool Reporter::isInsideResult(TQPointF point) const
 
 void Reporter::DM_addResult(const DecodedSymbol& symbol, const Quad& outline)
 {
+    // The boundary just outside the dark modules of a symbol that the picture cuts out at its quiet zone may fall a
+    // pixel beyond the picture; the symbol itself lies within it.
+    const auto maxCorner = toPointF({ctx_.image.width() - 1, ctx_.image.height() - 1});
     Quad location;
-    std::ranges::transform(outline, location.begin(),
-                           [&](TQPointF corner) { return toScanImage(toPointF(toPointI(corner))); });
+    std::ranges::transform(outline, location.begin(), [&](TQPointF corner) {
+        const TQPointF inScan = toScanImage(toPointF(toPointI(corner)));
+        return TQPointF{std::clamp(inScan.x, 0.0f, maxCorner.x), std::clamp(inScan.y, 0.0f, maxCorner.y)};
+    });
 
     const Message& message = symbol.message;
     TQCodeResult result{.type = kTypeDataMatrix,

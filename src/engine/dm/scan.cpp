@@ -9,6 +9,8 @@
 #include "engine/image/resample.h"
 #include "engine/image/sobel.h"
 
+#include <algorithm>
+
 namespace skaldo::dm {
 namespace {
 
@@ -35,6 +37,25 @@ RectI alignedCrop(const TQDECCtx& ctx)
     return crop;
 }
 
+/**
+ * A picture too small for the window around a seed, such as a small symbol cut out at its quiet zone, is searched on
+ * the light that lies beyond that zone, centred in the window. The origin moves with it.
+ */
+GrayImage onLight(GrayImage picture, PointI& origin)
+{
+    const int width = std::max(picture.width(), kSeedWindowSize);
+    const int height = std::max(picture.height(), kSeedWindowSize);
+    if (width == picture.width() && height == picture.height())
+        return picture;
+
+    const PointI offset{(width - picture.width()) / 2, (height - picture.height()) / 2};
+    GrayImage canvas(width, height, kWhite);
+    for (int y = 0; y < picture.height(); ++y)
+        std::ranges::copy(picture.row(y), canvas.row(y + offset.y).begin() + offset.x);
+    origin = origin - offset;
+    return canvas;
+}
+
 /** The filters of a thorough search join dots into modules, whether they show as dark, as light or as both. */
 void searchWithVariants(const GrayView& image, GridDecoder& decoder, Reporter reporter)
 {
@@ -58,10 +79,11 @@ namespace skaldo {
 void DM_scanGrayscale(TQDECCtx& ctx)
 {
     const RectI crop = dm::alignedCrop(ctx);
-    GrayImage image = whiteBalanced(ctx.image.view().cropped(crop));
+    PointI origin = crop.origin();
+    GrayImage image = dm::onLight(whiteBalanced(ctx.image.view().cropped(crop)), origin);
 
     dm::GridDecoder decoder(ctx.settings);
-    dm::searchWithVariants(image, decoder, {ctx, crop.origin(), 1});
+    dm::searchWithVariants(image, decoder, {ctx, origin, 1});
     if (!dm::isThorough(ctx.settings) || !dm::searchParams(ctx.settings).scalesDown)
         return;
 
@@ -69,7 +91,7 @@ void DM_scanGrayscale(TQDECCtx& ctx)
         if (ctx.isComplete())
             return;
         image = TQ_ScaleDown2X(image);
-        dm::searchWithVariants(image, decoder, {ctx, crop.origin(), scale});
+        dm::searchWithVariants(image, decoder, {ctx, origin, scale});
     }
 }
 

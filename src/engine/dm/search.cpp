@@ -17,9 +17,6 @@
 namespace skaldo::dm {
 namespace {
 
-/** The side of the window around a seed whose texture is judged, in pixels. */
-constexpr int kWindowSize = 48;
-
 struct Seed {
     PointI point;
     DMDirectionEstimate direction;
@@ -126,10 +123,10 @@ public:
     /** A scan for a single code decodes each candidate as soon as it has a size. */
     void DM_searchCandidates(SobelCells& sobel)
     {
-        const int windowCells = kWindowSize / params_.cellSize;
+        const int windowCells = kSeedWindowSize / params_.cellSize;
         const std::vector<PointI> cells = seedCells(sobel, windowCells, params_.seedStep);
         for (const PointI cell : cells) {
-            const Seed seed{cell * params_.cellSize + PointI{kWindowSize / 2, kWindowSize / 2},
+            const Seed seed{cell * params_.cellSize + PointI{kSeedWindowSize / 2, kSeedWindowSize / 2},
                             DM_getSobelDirection(sobel, cell, windowCells), cell == cells.front()};
             if ((seed.direction.found || seed.isFirst) && !isTaken(toPointF(seed.point)))
                 searchFrom(seed);

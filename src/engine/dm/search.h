@@ -6,6 +6,9 @@
 
 namespace skaldo::dm {
 
+/** The side of the window around a seed whose texture is judged, in pixels. */
+constexpr int kSeedWindowSize = 48;
+
 /** Searches an image from its centre outward and reports its symbols, until the scan is complete. */
 void detectDMSobel(const GrayView& image, SobelCells& sobel, GridDecoder& decoder, Reporter& reporter);
 

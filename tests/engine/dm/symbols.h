@@ -11,7 +11,15 @@
 namespace skaldo::test {
 
 /** The encoder's numbers for some symbol sizes. */
-enum EncoderSize { kSize10x10 = 1, kSize16x16 = 4, kSize24x24 = 8, kSize144x144 = 24, kSize12x36 = 28 };
+enum EncoderSize {
+    kSize10x10 = 1,
+    kSize16x16 = 4,
+    kSize24x24 = 8,
+    kSize144x144 = 24,
+    kSize8x32 = 26,
+    kSize12x36 = 28,
+    kSize16x48 = 30,
+};
 
 /** Its numbers for all the sizes that the decoder knows too. */
 inline std::vector<int> encoderSizes()
