@@ -1,6 +1,6 @@
 #include "engine/codabar/codabar.h"
 
-#include "engine/oned/parallel_check.h"
+#include "engine/oned/quiet_zones.h"
 #include "engine/oned/two_widths.h"
 
 #include <string_view>
@@ -49,6 +49,8 @@ std::optional<MeasuredChar> CODABAR_checkChar(const Elements& elements, int at)
 struct Run {
     std::string letters;
     float narrowWidth = std::numeric_limits<float>::max();
+    /** Of the stop character's elements. */
+    int stopWidth = 0;
 };
 
 std::optional<Run> readRun(const Elements& elements, int start)
@@ -70,6 +72,7 @@ std::optional<Run> readRun(const Elements& elements, int start)
         if (at != start && startOrStop) {
             const bool quiet =
                 static_cast<float>(elements[at + kCharElements]) >= kTrailingQuietZone * static_cast<float>(width);
+            run.stopWidth = width;
             return quiet ? std::optional(run) : std::nullopt;
         }
     }
@@ -81,7 +84,7 @@ public:
     explicit CODABARCtx(const ONEDCtx& ctx)
         : keepsStartStop_(ctx.settings.CODABAR_flags & kCodabarFlagKeepStartStop),
           minDataLength_(std::max<std::size_t>(ctx.settings.CODABAR_PARAM_MIN_LENGTH, kMinDataLength)),
-          parallelCheck_(ctx)
+          quietZoneCheck_(ctx.area.image)
     {
     }
 
@@ -90,7 +93,8 @@ public:
         for (const Elements& elements : line.elements.bothWays()) {
             for (int at = 1; at + kMinElements < elements.size(); ++at) {
                 auto symbol = readSymbol(elements, at);
-                if (!symbol || (!line.confirming && (symbol->characters < longest_ || !readsAlongside(symbol->read))))
+                if (!symbol || (!line.confirming && (symbol->characters < longest_ ||
+                                                     !quietZoneCheck_.passes(symbol->read, symbol->quietZones))))
                     continue;
                 longest_ = symbol->characters;
                 return std::move(symbol->read);
@@ -104,6 +108,7 @@ private:
         ONEDLineResult read;
         /** Start and stop included. */
         std::size_t characters;
+        QuietZones quietZones;
     };
 
     std::optional<Symbol> readSymbol(const Elements& elements, int at) const
@@ -118,29 +123,22 @@ private:
         const int count = static_cast<int>(length) * kPitch - 1;
         return Symbol{makeRead(kTypeCodabar, keepsStartStop_ ? run->letters : run->letters.substr(1, length - 2),
                                elements, at, at + count, count, run->narrowWidth),
-                      length};
+                      length,
+                      {elements.toPixels(kLeadingQuietZone * startNarrowWidth(elements, at)),
+                       elements.toPixels(kTrailingQuietZone * static_cast<float>(run->stopWidth))}};
     }
 
-    /**
-     * A slanting line can leave the bars just after the stop, or enter them just before the start, and take the margin
-     * above or below the symbol for its quiet zone. A line beside it crosses whatever lies in the quiet zone.
-     */
-    bool readsAlongside(const ONEDLineResult& read)
+    /** Ink spread widens the narrowest space by as much as it narrows the first bar, which every start has narrow. */
+    static float startNarrowWidth(const Elements& elements, int at)
     {
-        return parallelCheck_.confirmsOnce(read, [&](const Elements& elements) {
-            for (int at = 1; at + kMinElements < elements.size(); ++at) {
-                if (const auto other = readSymbol(elements, at); other && other->read.code.bytes == read.code.bytes)
-                    return true;
-            }
-            return false;
-        });
+        return static_cast<float>(elements[at] + std::ranges::min(elements.take<3>(at + 1, 2))) / 2;
     }
 
     const bool keepsStartStop_;
     const std::size_t minDataLength_;
     /** A shorter read than an earlier one may be a piece of it. If it is not, the next pass finds it. */
     std::size_t longest_ = 0;
-    ParallelCheck parallelCheck_;
+    QuietZoneCheck quietZoneCheck_;
 };
 
 } // namespace

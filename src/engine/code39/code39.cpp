@@ -3,7 +3,6 @@
 #include "engine/code39/characters.h"
 #include "engine/code39/row_scan.h"
 #include "engine/code39/text.h"
-#include "engine/oned/parallel_check.h"
 #include "engine/oned/saving_decoder.h"
 
 #include <cmath>
@@ -25,6 +24,9 @@ struct Run {
     bool stopped = false;
     float deviation = 0;
     float narrowBarSum = 0;
+    /** Of all narrow elements of the start and of the stop, which ink spread leaves as they are. */
+    float startNarrowWidth = 0;
+    float stopNarrowWidth = 0;
 
     /** Above all, longer is better; then more even. */
     double quality() const
@@ -45,7 +47,7 @@ public:
           ctx_(ctx),
           flags_(ctx.settings.CODE39_flags),
           vinMode_(flags_ & kCode39FlagVinOnly),
-          parallelCheck_(ctx)
+          quietZoneCheck_(ctx.area.image)
     {
     }
 
@@ -65,21 +67,18 @@ private:
             if (auto text = decodeRun(run)) {
                 const int length = static_cast<int>(run.letters.size());
                 const int count = length * kPitch - 1;
+                // The start's second element is wide, the stop's eighth narrow.
+                const QuietZones quietZones{.leading = elements.toPixels(kQuietZone * run.startNarrowWidth),
+                                            .trailing = elements.toPixels(kQuietZone * run.stopNarrowWidth),
+                                            .leadingSpace = elements.toPixels(static_cast<float>(elements[at + 1]))};
                 reads.push_back({makeRead(text->type, std::move(text->bytes), elements, at, at + count, count,
                                           run.narrowBarSum / static_cast<float>(length)),
-                                 run.quality()});
+                                 run.quality(), quietZones});
             }
         }
     }
 
-    /**
-     * A slanting line can leave the bars just after the stop, or enter them just before the start, and take the margin
-     * above or below the symbol for its quiet zone. A line beside it crosses whatever lies in the quiet zone.
-     */
-    bool isTrusted(const ONEDLineResult& read) override
-    {
-        return parallelCheck_.confirmsOnce(read, [&](const Elements& elements) { return findsAgain(elements, read); });
-    }
+    bool isTrusted(const RatedRead& rated) override { return quietZoneCheck_.passes(rated.read, rated.quietZones); }
 
     Run readRun(const Elements& elements, int start) const
     {
@@ -94,7 +93,10 @@ private:
                 if (static_cast<float>(elements[at + kCharElements]) <= kQuietZone * character->narrowWidth)
                     break;
                 run.stopped = true;
+                run.stopNarrowWidth = character->narrowWidth;
             }
+            if (run.letters.empty())
+                run.startNarrowWidth = character->narrowWidth;
             run.letters += character->letter;
             run.deviation += character->deviation;
             run.narrowBarSum += character->narrowBarWidth;
@@ -117,7 +119,7 @@ private:
     const ONEDCtx& ctx_;
     const std::uint32_t flags_;
     const bool vinMode_;
-    ParallelCheck parallelCheck_;
+    QuietZoneCheck quietZoneCheck_;
 };
 
 } // namespace

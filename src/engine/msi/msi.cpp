@@ -110,9 +110,10 @@ private:
         }
     }
 
-    bool isTrusted(const ONEDLineResult& read) override
+    bool isTrusted(const RatedRead& rated) override
     {
-        return parallelCheck_.confirms(read, [&](const Elements& elements) { return findsAgain(elements, read); });
+        return parallelCheck_.confirms(rated.read,
+                                       [&](const Elements& elements) { return findsAgain(elements, rated.read); });
     }
 
     const std::uint32_t flags_;

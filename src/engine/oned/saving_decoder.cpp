@@ -15,7 +15,7 @@ std::optional<ONEDLineResult> SavingDecoder::findCandidate(const ScanLine& line)
             return std::move(rated.read);
         const bool better =
             !best_ || rated.quality > best_->quality || (rated.quality == best_->quality && ties_ == Ties::Last);
-        if (better && isTrusted(rated.read))
+        if (better && isTrusted(rated))
             best_ = std::move(rated);
     }
     return std::nullopt;

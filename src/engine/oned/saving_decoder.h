@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/oned/line_decoder.h"
+#include "engine/oned/quiet_zones.h"
 
 namespace skaldo {
 
@@ -18,6 +19,8 @@ protected:
         ONEDLineResult read;
         /** Larger is better. */
         double quality;
+        /** For a family that looks at them across the bars. */
+        QuietZones quietZones{};
     };
 
     /** Which of two equally good reads is kept. */
@@ -35,7 +38,7 @@ private:
     virtual void search(const Elements& elements, std::vector<RatedRead>& reads) = 0;
 
     /** Asked before a read replaces the saved one. */
-    virtual bool isTrusted(const ONEDLineResult& /*read*/) { return true; }
+    virtual bool isTrusted(const RatedRead& /*rated*/) { return true; }
 
     Ties ties_;
     std::vector<RatedRead> reads_;

@@ -1,6 +1,9 @@
 #include "support/engine/bars.h"
 #include "support/engine/scan.h"
 
+#include <cstring>
+#include <tuple>
+
 namespace skaldo::test {
 namespace {
 
@@ -43,6 +46,45 @@ TEST(Codabar, NeedsQuietZones)
             EXPECT_THAT(scan(drawBars("12" + symbol, options), kCodeMaskCodabar), IsNotRead()) << moduleSize;
             EXPECT_THAT(scan(drawBars(symbol + "51", options), kCodeMaskCodabar), IsRead("123456")) << moduleSize;
         }
+    }
+}
+
+TEST(Codabar, ReadsShortSymbolsTurnedBetweenTheLines)
+{
+    // Every line that crosses such a symbol whole leaves it through its top or bottom just beyond its ends.
+    for (const auto& [data, height, tilt] : {std::tuple{"A123456B", 8.0f, 15.0f}, {"C40156D", 5.0f, -7.0f}}) {
+        const GrayImage picture =
+            render(BARCODE_CODABAR, data, {.height = height, .moduleSize = 3, .margin = 40, .tilt = tilt});
+        const std::string expected = std::string(data).substr(1, std::strlen(data) - 2);
+        for (const int level : {2, 3, 4, 5}) {
+            TQB_setLevel(level);
+            EXPECT_THAT(scan(picture, kCodeMaskCodabar), IsRead(expected)) << data << " at level " << level;
+        }
+    }
+}
+
+TEST(Codabar, PrintInAQuietZoneKeepsAShortTurnedSymbolFromReading)
+{
+    const std::string bars = encodeBars(BARCODE_CODABAR, "A123456B");
+    for (const std::string& symbol : {bars, atThreeToOne(bars)}) {
+        for (const auto& sighting : shortAndTurned()) {
+            TQB_setLevel(sighting.level);
+            SCOPED_TRACE(testing::Message() << sighting);
+            EXPECT_THAT(scan(drawBars(symbol + "21", sighting.options), kCodeMaskCodabar), IsNotRead());
+            EXPECT_THAT(scan(drawBars("12" + symbol, sighting.options), kCodeMaskCodabar), IsNotRead());
+            EXPECT_THAT(scan(drawBars(symbol + "51", sighting.options), kCodeMaskCodabar), IsRead("123456"));
+        }
+    }
+}
+
+TEST(Codabar, ReadsAPictureThatEndsAtTheQuietZone)
+{
+    for (const auto& sighting : cutToTheQuietZone()) {
+        TQB_setLevel(sighting.level);
+        const GrayImage picture = render(BARCODE_CODABAR, "A40156B", sighting.options);
+        EXPECT_THAT(scan(picture, kCodeMaskCodabar),
+                    testing::AllOf(IsRead("40156"), IsOutlinedAt(inkBounds(picture), sighting.options.moduleSize + 2)))
+            << sighting;
     }
 }
 

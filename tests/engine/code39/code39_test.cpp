@@ -1,10 +1,13 @@
 #include "support/engine/bars.h"
 #include "support/engine/scan.h"
 
+#include <tuple>
+
 namespace skaldo::test {
 namespace {
 
 constexpr char kVin[] = "1M8GDM9AXKP042788";
+constexpr char kForty[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $";
 
 std::optional<TQResult> read(std::string_view data, std::uint32_t flags = 0, int symbology = BARCODE_CODE39)
 {
@@ -55,6 +58,58 @@ TEST(Code39, PrintInAQuietZoneKeepsTheSymbolFromReading)
             EXPECT_THAT(scan(drawBars(symbol + "11", options), kCodeMaskCode39), IsNotRead()) << moduleSize;
             EXPECT_THAT(scan(drawBars("11" + symbol, options), kCodeMaskCode39), IsNotRead()) << moduleSize;
             EXPECT_THAT(scan(drawBars(symbol + "41", options), kCodeMaskCode39), IsRead("CODE39")) << moduleSize;
+        }
+    }
+}
+
+TEST(Code39, ReadsShortSymbolsTurnedBetweenTheLines)
+{
+    // Every line that crosses such a symbol whole leaves it through its top or bottom just beyond its ends.
+    struct Short {
+        int symbology;
+        const char* data;
+        const char* read;
+        float height; // modules
+        float tilt;
+    };
+    TQB_setFlags(kCodeMaskCode39, kCode39FlagCode32);
+    for (const auto& [symbology, data, expected, height, tilt] :
+         {Short{BARCODE_CODE39, "CODE39TEST", "CODE39TEST", 12, 6},
+          Short{BARCODE_CODE32, "01234567", "012345676", 8, -7}, Short{BARCODE_CODE39, kForty, kForty, 50, 5}}) {
+        const GrayImage picture =
+            render(symbology, data, {.height = height, .moduleSize = 3, .margin = 40, .tilt = tilt});
+        for (const int level : {2, 3, 4, 5}) {
+            TQB_setLevel(level);
+            EXPECT_THAT(scan(picture, kCodeMaskCode39), IsRead(expected)) << data << " at level " << level;
+        }
+    }
+}
+
+TEST(Code39, PrintInAQuietZoneKeepsAShortTurnedSymbolFromReading)
+{
+    const std::string bars = encodeBars(BARCODE_CODE39, "CODE39");
+    for (const std::string& symbol : {bars, atThreeToOne(bars)}) {
+        for (const auto& sighting : shortAndTurned()) {
+            TQB_setLevel(sighting.level);
+            SCOPED_TRACE(testing::Message() << sighting);
+            EXPECT_THAT(scan(drawBars(symbol + "11", sighting.options), kCodeMaskCode39), IsNotRead());
+            EXPECT_THAT(scan(drawBars("11" + symbol, sighting.options), kCodeMaskCode39), IsNotRead());
+            EXPECT_THAT(scan(drawBars(symbol + "41", sighting.options), kCodeMaskCode39), IsRead("CODE39"));
+        }
+    }
+}
+
+TEST(Code39, ReadsAPictureThatEndsAtTheQuietZone)
+{
+    TQB_setFlags(kCodeMaskCode39, kCode39FlagCode32);
+    for (const auto& [symbology, data, read] :
+         {std::tuple{BARCODE_CODE39, "CODE39TEST", "CODE39TEST"}, {BARCODE_CODE32, "01234567", "012345676"}}) {
+        for (const auto& sighting : cutToTheQuietZone()) {
+            TQB_setLevel(sighting.level);
+            const GrayImage picture = render(symbology, data, sighting.options);
+            EXPECT_THAT(scan(picture, kCodeMaskCode39),
+                        testing::AllOf(IsRead(read), IsOutlinedAt(inkBounds(picture), sighting.options.moduleSize + 2)))
+                << data << ", " << sighting;
         }
     }
 }

@@ -1,0 +1,238 @@
+#include "engine/oned/quiet_zones.h"
+
+#include "engine/image/pixel.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <deque>
+#include <optional>
+
+namespace skaldo {
+namespace {
+
+constexpr float kStep = 0.5f; // pixels
+/** Along the whole line, to measure the bars. */
+constexpr float kSurveyStep = 1; // pixels
+/**
+ * The gradients that count for the direction of the bars: those within 45 degrees of the line. Where the line runs
+ * close to the top or the bottom of the bars, that edge would pull the direction round.
+ */
+constexpr float kMinGradientShare = 0.7f;
+/**
+ * The margin is looked at from inside the outermost bar, where the line crossed it, so that a height where the bar
+ * ends is told apart. Even where the line clips a corner of the bar, the middle of its crossing lies inside. The
+ * edges of a line may lie a sample off, as a smoothing shifts them.
+ */
+constexpr float kBarDepth = 0.5f; // narrow bars along the line
+constexpr float kEdgeSlack = 1;   // pixels
+/** How far beyond the edge that the line found the bar may still go on across the bars. */
+constexpr float kMaxEdgeOffset = 1; // narrow modules
+/** How far inwards the outermost bar may go on: it may be wide. */
+constexpr float kMaxBarWidth = 4; // narrow modules
+/** Of the width that the line found, as bars and spaces measured at different levels differ. */
+constexpr float kMinSpaceShare = 0.5f;
+/** The heights at which the margin is looked at: where the line met the bar, and on either side of it. */
+constexpr std::array kHeights{0.0f, 2.0f, -2.0f}; // narrow modules
+/**
+ * Print is darker than the margin a module before it by this share of the symbol's contrast. The margin itself can be
+ * far from the grey of the symbol's spaces: evening out the lighting takes a wide light area to mid grey.
+ */
+constexpr float kMinPrintContrast = 1.0f / 3;
+
+struct Bars {
+    /** Across the bars, from the start of the read towards its end. */
+    TQPointF normal;
+    /** Along the bars. */
+    TQPointF along;
+    /** Between the grey of the bars and that of the spaces. */
+    float threshold;
+    float contrast;
+};
+
+std::optional<Bars> measureBars(const GrayView& image, const Segment& extent)
+{
+    const float reach = extent.length();
+    if (!(reach >= 1))
+        return std::nullopt;
+    const TQPointF direction = (extent.end - extent.start) / reach;
+    const auto pointAt = [&](float t) { return extent.start + direction * t; };
+
+    // The main axis of the structure tensor of the gradients is the bars' normal.
+    double xx = 0;
+    double xy = 0;
+    double yy = 0;
+    double sum = 0;
+    int count = 0;
+    for (float t = 0; t <= reach; t += kSurveyStep, ++count) {
+        const TQPointF p = pointAt(t);
+        const TQPointF gradient{G_getPixel_f(image, p.x + 1, p.y) - G_getPixel_f(image, p.x - 1, p.y),
+                                G_getPixel_f(image, p.x, p.y + 1) - G_getPixel_f(image, p.x, p.y - 1)};
+        if (std::abs(dot(gradient, direction)) >= kMinGradientShare * length(gradient)) {
+            xx += gradient.x * gradient.x;
+            xy += gradient.x * gradient.y;
+            yy += gradient.y * gradient.y;
+        }
+        sum += G_getPixel_f(image, p);
+    }
+    if (xx + yy <= 0)
+        return std::nullopt;
+    TQPointF normal = unitVector(static_cast<float>(0.5 * std::atan2(2 * xy, xx - yy)));
+    if (dot(normal, direction) < 0)
+        normal = -normal;
+
+    // Halfway between the mean grey of the bars and that of the spaces.
+    const double mean = sum / count;
+    double dark = 0;
+    double light = 0;
+    int darkCount = 0;
+    for (float t = 0; t <= reach; t += kSurveyStep) {
+        const float grey = G_getPixel_f(image, pointAt(t));
+        if (grey < mean) {
+            dark += grey;
+            ++darkCount;
+        } else {
+            light += grey;
+        }
+    }
+    if (darkCount == 0 || darkCount == count)
+        return std::nullopt;
+    dark /= darkCount;
+    light /= count - darkCount;
+    return Bars{normal, perpendicular(normal), static_cast<float>((dark + light) / 2),
+                static_cast<float>(light - dark)};
+}
+
+enum class Margin { Light, Dark, BeyondTheBar };
+
+/** Walks across the bars from a point inside the outermost one. */
+class MarginWalk {
+public:
+    MarginWalk(const GrayView& image, const Bars& bars, TQPointF inBar, TQPointF outward, float module)
+        : image_(image), bars_(bars), inBar_(inBar), outward_(outward), module_(module)
+    {
+    }
+
+    /**
+     * What lies beyond the bar for `width` pixels, `offset` pixels along it from where the line met it. Dark also when
+     * the space inside the bar is not `space` pixels wide.
+     */
+    Margin at(float offset, float width, float space) const
+    {
+        // The bar must go on from the line to this height. Where the line only clipped its end, it begins a little
+        // further on.
+        const float sign = offset < 0 ? -1.0f : 1.0f;
+        bool reached = false;
+        for (float s = 0; s <= std::abs(offset); s += kStep) {
+            const bool dark = isDark(greyAt(inBar_ + bars_.along * (sign * s)));
+            if ((reached && !dark) || (!reached && !dark && s > module_))
+                return Margin::BeyondTheBar;
+            reached = reached || dark;
+        }
+        if (!reached)
+            return Margin::BeyondTheBar;
+
+        const TQPointF from = inBar_ + bars_.along * offset;
+        if (space > 0 &&
+            lightAfterBar(from, -outward_, kMaxBarWidth * module_, kMinSpaceShare * space) < kMinSpaceShare * space)
+            return Margin::Dark;
+
+        const auto greyAcross = [&](float t) { return greyAt(from + outward_ * t); };
+        float t = 0;
+        for (const float limit = (kBarDepth + kMaxEdgeOffset) * module_ + kEdgeSlack; isDark(greyAcross(t));
+             t += kStep) {
+            if (t > limit)
+                return Margin::Dark;
+        }
+
+        // The lightest grey within a module before each sample.
+        const int window = std::max(static_cast<int>(module_ / kStep), 1);
+        std::deque<float> margin;
+        for (const float end = t + width; t <= end; t += kStep) {
+            const float grey = greyAcross(t);
+            if (!margin.empty() && grey < *std::ranges::max_element(margin) - kMinPrintContrast * bars_.contrast)
+                return Margin::Dark;
+            margin.push_back(grey);
+            if (static_cast<int>(margin.size()) > window)
+                margin.pop_front();
+        }
+        return Margin::Light;
+    }
+
+private:
+    /** How far it stays light, up to `enough`, after leaving the bar within `barWidth` pixels. */
+    float lightAfterBar(TQPointF from, TQPointF direction, float barWidth, float enough) const
+    {
+        float t = 0;
+        while (isDark(greyAt(from + direction * t))) {
+            t += kStep;
+            if (t > barWidth + kEdgeSlack)
+                return 0;
+        }
+        const float start = t;
+        while (t - start < enough && !isDark(greyAt(from + direction * t)))
+            t += kStep;
+        return t - start;
+    }
+
+    /** Averaged over a pixel to either side along the bars, against noise. */
+    float greyAt(TQPointF p) const
+    {
+        return (G_getPixel_f(image_, p - bars_.along) + G_getPixel_f(image_, p) +
+                G_getPixel_f(image_, p + bars_.along)) /
+               3;
+    }
+
+    bool isDark(float grey) const { return grey < bars_.threshold; }
+
+    const GrayView& image_;
+    const Bars& bars_;
+    TQPointF inBar_;
+    TQPointF outward_;
+    float module_;
+};
+
+/** Light at every height where the bar goes on, and there is one. */
+bool isQuiet(const MarginWalk& walk, float width, float space, float module)
+{
+    if (width <= 0)
+        return true;
+    bool inBars = false;
+    for (const float height : kHeights) {
+        const Margin margin = walk.at(height * module, width, space);
+        if (margin == Margin::Dark)
+            return false;
+        inBars = inBars || margin == Margin::Light;
+    }
+    return inBars;
+}
+
+} // namespace
+
+bool hasQuietZonesAcross(const GrayView& image, const ONEDLineResult& read, const QuietZones& needed)
+{
+    const auto bars = measureBars(image, read.extent);
+    if (!bars)
+        return false;
+
+    const TQPointF direction = normalized(read.extent.end - read.extent.start);
+    const float cosine = dot(bars->normal, direction);
+    const float bar = std::max(read.code.moduleSizeX, 1.0f);
+    const float module = bar * cosine;
+    const TQPointF intoBar = direction * (kBarDepth * bar);
+    const auto darkestNear = [&](TQPointF centre) {
+        TQPointF darkest = centre;
+        for (float t = -kEdgeSlack; t <= kEdgeSlack; t += kStep / 2) {
+            const TQPointF p = centre + direction * t;
+            if (G_getPixel_f(image, p) < G_getPixel_f(image, darkest))
+                darkest = p;
+        }
+        return darkest;
+    };
+    return isQuiet(MarginWalk(image, *bars, darkestNear(read.extent.start + intoBar), -bars->normal, module),
+                   needed.leading * cosine, needed.leadingSpace * cosine, module) &&
+           isQuiet(MarginWalk(image, *bars, darkestNear(read.extent.end - intoBar), bars->normal, module),
+                   needed.trailing * cosine, needed.trailingSpace * cosine, module);
+}
+
+} // namespace skaldo

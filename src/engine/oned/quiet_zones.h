@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/oned/line_decoder.h"
+
+#include <optional>
+#include <string>
+
+namespace skaldo {
+
+/** How far the margins before and after a symbol must be light, in pixels along the line that read it. */
+struct QuietZones {
+    float leading = 0;
+    float trailing = 0;
+    /**
+     * The widths of the wide spaces inside the outermost bars, or 0. Where a line clips the end of the first bar, print
+     * beside it can take that bar's place; across the bars, the space after it is then far narrower.
+     */
+    float leadingSpace = 0;
+    float trailingSpace = 0;
+};
+
+/**
+ * Whether the margins before and after a read are light, measured across its bars, for as far as the line needed them
+ * to be. A slanting line can leave the bars through their top or bottom just after the stop, or enter them just before
+ * the start, and take the margin above or below the symbol for a quiet zone. Across the bars, at a height where the
+ * line still ran through them, lies the real one. Beyond the picture counts as light.
+ */
+bool hasQuietZonesAcross(const GrayView& image, const ONEDLineResult& read, const QuietZones& needed);
+
+/** The same, but the text that passed last is taken on trust, as lines across one symbol read it again. */
+class QuietZoneCheck {
+public:
+    explicit QuietZoneCheck(const GrayView& image) : image_(image) {}
+
+    bool passes(const ONEDLineResult& read, const QuietZones& needed)
+    {
+        if (read.code.bytes == passed_)
+            return true;
+        if (!hasQuietZonesAcross(image_, read, needed))
+            return false;
+        passed_ = read.code.bytes;
+        return true;
+    }
+
+private:
+    GrayView image_;
+    std::optional<std::string> passed_;
+};
+
+} // namespace skaldo
