@@ -120,9 +120,15 @@ struct Matrix {
     static constexpr std::array kModules{2, 1, 1, 1, 1};
     static constexpr float kQuietZone = 5; // modules
 
+    /** Against the start's mean module: encoders draw its wide bar up to four narrow ones wide. */
     static bool isStart(const Elements& e, int at)
     {
-        return isQuiet(e[at - 1], kQuietZone / 2, e[at]) && fitsFrame(e.take<5>(at), kModules);
+        // What the frame's limits leave of the quiet zone's test against the wide bar alone, which is quicker.
+        constexpr float kQuietZoneOverWideBar = kQuietZone * kFrameLimits.low / kModules[0];
+        if (!isQuiet(e[at - 1], kQuietZoneOverWideBar, e[at]))
+            return false;
+        const auto start = e.take<5>(at);
+        return isQuiet(e[at - 1], kQuietZone, moduleOf(start, kModules)) && fitsFrame(start, kModules);
     }
 
     static bool isStop(const Elements& e, int at, int /*start*/)

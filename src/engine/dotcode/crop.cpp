@@ -12,7 +12,8 @@ struct LineRule {
     int maxGap;
 };
 
-constexpr LineRule kLoose{.minDots = 1, .maxGap = 3};
+// Print may begin right after the quiet zone of three modules, so three lines without dots end the symbol.
+constexpr LineRule kLoose{.minDots = 1, .maxGap = 2};
 constexpr LineRule kTight{.minDots = 3, .maxGap = 0};
 
 int countDots(const DotGrid& grid, const SpanBox& box, Axis axis, int line)

@@ -30,8 +30,7 @@ PostalBar measureBar(const Print& print, TQPointF center, TQPointF up, int limit
 {
     const auto reach = [&](TQPointF direction) {
         int steps = 0;
-        while (steps < limit &&
-               G_imageGetF(print.image, center + direction * static_cast<float>(steps)) < print.threshold)
+        while (steps < limit && print.isDark(center + direction * static_cast<float>(steps)))
             ++steps;
         return steps;
     };

@@ -64,9 +64,7 @@ struct Transitions {
 /** Stops before a run that is too long for the symbol, or much longer than the one before. */
 Transitions walk(const Print& print, TQPointF from, TQPointF direction, float step, float lengthBehind)
 {
-    const auto isLight = [&](float distance) {
-        return G_imageGetF(print.image, from + direction * distance) > print.threshold;
-    };
+    const auto isLight = [&](float distance) { return print.isLight(from + direction * distance); };
 
     Transitions found;
     bool light = isLight(0);
@@ -140,15 +138,19 @@ Plateau climb(const BarRow& row, float turn)
     return plateau;
 }
 
-/** A row that a blot or a missing bar has cut short may well pass for a shorter symbol. */
+/**
+ * A row that a blot or a missing bar has cut short may well pass for a shorter symbol. Dark print may begin right
+ * after the quiet zone, which is less than two pitches wide in Royal Mail: there, only a bar with light behind it
+ * tells of more bars.
+ */
 bool goesOnBeyond(std::span<const TQPointF> centers, const Print& print)
 {
     const TQPointF pitch = (centers.back() - centers.front()) / static_cast<float>(centers.size() - 1);
-    return std::ranges::any_of(std::array{1.0f, 2.0f}, [&](float pitches) {
-        return std::min(G_getPixel_f(print.image, centers.front() - pitch * pitches),
-                        G_getPixel_f(print.image, centers.back() + pitch * pitches)) <
-               static_cast<float>(print.threshold);
-    });
+    const auto isDark = [&](TQPointF p) { return G_getPixel_f(print.image, p) < static_cast<float>(print.threshold); };
+    const auto hasBarBeyond = [&](TQPointF center, TQPointF outward) {
+        return isDark(center + outward) || (isDark(center + outward * 2) && !isDark(center + outward * 2.5f));
+    };
+    return hasBarBeyond(centers.front(), -pitch) || hasBarBeyond(centers.back(), pitch);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/image/pixel.h"
 #include "engine/oned/elements.h"
 
 #include <optional>
@@ -11,6 +12,18 @@ namespace skaldo::postal {
 struct Print {
     GrayView image;
     int threshold;
+
+    // A picture may end at a symbol's quiet zone: what lies beyond its edge is light.
+    bool isLight(TQPointF p) const { return isBeyond(p) || G_imageGetF(image, p) > threshold; }
+    bool isDark(TQPointF p) const { return !isBeyond(p) && G_imageGetF(image, p) < threshold; }
+
+private:
+    /** Where G_imageGetF reads no pixel. Never for NaN, which reads as dark. */
+    bool isBeyond(TQPointF p) const
+    {
+        return p.x < 2 || p.y < 2 || p.x > static_cast<float>(image.width() - 2) ||
+               p.y > static_cast<float>(image.height() - 2);
+    }
 };
 
 /** A line that crosses evenly spaced bars. */

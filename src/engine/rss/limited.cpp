@@ -29,9 +29,11 @@ constexpr std::array<Block, 5> kBlocks{{
     {kRightGuardSpace, 1, 72, 1},
 }};
 
-constexpr int kMinMarginOverGuard = 2;
 constexpr Limits kDataOverCheckModule{0.75f, 1.25f};
 constexpr Limits kModuleOverGuard{0.66f, 1.5f};
+/** The symbol begins with one module of light, its whole quiet zone, and ends with five. */
+constexpr float kMinLeadOverGuard = kModuleOverGuard.low;
+constexpr int kMinTrailOverGuard = 2;
 
 constexpr int kChecksumModulus = 89;
 constexpr std::int64_t kDataValues = 2'013'571;
@@ -89,8 +91,9 @@ std::optional<std::string> dcd14L(const RowModules& modules)
 
 bool hasMargins(const Elements& elements, int start)
 {
-    return elements[start] >= kMinMarginOverGuard * elements[start + kLeftGuardBar] &&
-           elements[start + kTrailingSpace] >= kMinMarginOverGuard * elements[start + kRightGuardBar];
+    return static_cast<float>(elements[start]) >=
+               kMinLeadOverGuard * static_cast<float>(elements[start + kLeftGuardBar]) &&
+           elements[start + kTrailingSpace] >= kMinTrailOverGuard * elements[start + kRightGuardBar];
 }
 
 bool hasProportions(const std::array<Knot, kBlocks.size()>& knots)

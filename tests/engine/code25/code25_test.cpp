@@ -42,6 +42,22 @@ TEST(Code25, ReadsEachVariantByItsOwnSubcodeOnly)
     }
 }
 
+TEST(Code25, ReadsMatrixWithItsQuietZoneBeforeADarkSurfaceOrTheEdge)
+{
+    // Ten modules of light, the quiet zone that the standard asks for; the start opens with a bar four modules wide.
+    for (const int module : {2, 3, 5, 8}) {
+        for (const int turns : {0, 2}) {
+            const auto symbol = render(BARCODE_C25STANDARD, "123456",
+                                       {.moduleSize = static_cast<float>(module), .margin = 0, .quarterTurns = turns});
+            for (const int dark : {0, 24}) {
+                EXPECT_THAT(scan(onDarkSurface(symbol, {10 * module, 0}, dark), kCodeMaskCode25),
+                            IsRead("123456", kTypeCode25Matrix))
+                    << module << " px, " << turns << " turns, dark " << dark;
+            }
+        }
+    }
+}
+
 TEST(Code25, DarkBarsAreNeverReadAsTheInvertedVariant)
 {
     // Dark print one module before and after the symbol, across half its height: there the standard variant finds no

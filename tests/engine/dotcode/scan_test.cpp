@@ -58,6 +58,22 @@ TEST(DotCode, ReadsPoorAndInvertedPrint)
     EXPECT_THAT(read(picture(kText, {.moduleSize = kModule, .inverted = true})), IsRead(kText));
 }
 
+TEST(DotCode, ReadsASymbolThatPrintSurroundsBeyondItsQuietZone)
+{
+    // Blocks of print about the size of dots, from three modules off the symbol on.
+    constexpr int kPrintWidth = 5 * kModule;
+    for (const int turns : {0, 1}) {
+        const auto symbol = picture(kText, {.moduleSize = kModule, .margin = 3 * kModule, .quarterTurns = turns});
+        GrayImage page(symbol.width() + 2 * kPrintWidth, symbol.height() + 2 * kPrintWidth, kWhite);
+        for (int y = 0; y + 2 * kModule <= page.height(); y += 3 * kModule) {
+            for (int x = 0; x + 3 * kModule <= page.width(); x += 4 * kModule)
+                paste(page, GrayImage(3 * kModule, 2 * kModule, kBlack), {x, y});
+        }
+        paste(page, symbol, {kPrintWidth, kPrintWidth});
+        EXPECT_THAT(read(page), IsRead(kText)) << turns << " quarter turns";
+    }
+}
+
 TEST(DotCode, ReadsShortMessagesWithTheirSparseLines)
 {
     for (const std::string data : {"Hello", "TEST", "abc", "12345"})

@@ -104,6 +104,31 @@ TEST(Postal, DoesNotTakeThePartBeforeAMissingBarForASymbol)
     EXPECT_THAT(scan(picture, kCodeMaskPostal), IsNotRead());
 }
 
+TEST(Postal, ReadsASymbolWhoseLightEndsAtItsQuietZone)
+{
+    // Royal Mail's quiet zone is less than two bar pitches wide; Intelligent Mail's is one module above and below.
+    struct Case {
+        const Sample& sample;
+        PointI quietZone; // modules across and along the bars
+    };
+    const Case cases[] = {{kSamples[5], {3, 3}}, {kSamples[4], {5, 1}}};
+    for (const Case& c : cases) {
+        for (const int module : {2, 3, 4, 6}) {
+            for (const int turns : {0, 1, 2, 3}) {
+                const auto symbol =
+                    render(c.sample.symbology, c.sample.data,
+                           {.moduleSize = static_cast<float>(module), .margin = 0, .quarterTurns = turns});
+                const PointI light = turns % 2 == 0 ? PointI{c.quietZone.x * module, c.quietZone.y * module}
+                                                    : PointI{c.quietZone.y * module, c.quietZone.x * module};
+                for (const int dark : {0, 24}) {
+                    EXPECT_THAT(scan(onDarkSurface(symbol, light, dark), kCodeMaskPostal), IsRead(c.sample.text))
+                        << c.sample.data << ", " << module << " px, " << turns << " turns, dark " << dark;
+                }
+            }
+        }
+    }
+}
+
 TEST(Postal, FollowsATiltedSymbolThatNoLineCrossesWhole)
 {
     const auto picture = render(BARCODE_RM4SCC, "SN34RD1A", {.tilt = 4, .blur = 0.7f, .noise = 3});

@@ -60,6 +60,20 @@ TEST(DataBar, ReadsPoorPicturesAndLightPrint)
     }
 }
 
+TEST(DataBar, ReadsLimitedWithNoMoreLightThanItsOwnBeforeADarkSurface)
+{
+    // The symbol begins with one module of light and ends with five, and asks for no more.
+    for (const int module : {2, 3, 5, 8}) {
+        for (const int turns : {0, 1, 2, 3}) {
+            const auto symbol = render(BARCODE_DBAR_LTD, "1501234567890",
+                                       {.moduleSize = static_cast<float>(module), .margin = 0, .quarterTurns = turns});
+            const PointI alongBars = turns % 2 == 0 ? PointI{0, module} : PointI{module, 0};
+            EXPECT_THAT(scan(onDarkSurface(symbol, alongBars, 24), kCodeMaskDataBar), IsRead("0115012345678907"))
+                << module << " px, " << turns << " turns";
+        }
+    }
+}
+
 TEST(DataBar, ObeysItsSubcodesAndPrefixMode)
 {
     constexpr std::uint32_t kAllSubcodes = 0xF;

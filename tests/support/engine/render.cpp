@@ -183,6 +183,15 @@ void paste(GrayImage& page, const GrayView& picture, PointI position)
         std::ranges::copy(picture.row(y), place.row(y).begin());
 }
 
+GrayImage onDarkSurface(const GrayView& picture, PointI light, int dark)
+{
+    const PointI border{light.x + dark, light.y + dark};
+    GrayImage page(picture.width() + 2 * border.x, picture.height() + 2 * border.y, kBlack);
+    paste(page, GrayImage(picture.width() + 2 * light.x, picture.height() + 2 * light.y, kWhite), {dark, dark});
+    paste(page, picture, border);
+    return page;
+}
+
 GrayImage sideBySide(const GrayView& left, const GrayView& right)
 {
     GrayImage page(left.width() + right.width(), std::max(left.height(), right.height()), kWhite);

@@ -49,6 +49,9 @@ GrayImage drawBars(std::string_view widths, const RenderOptions& options = {});
 /** Copies a picture onto a page, with its top left corner at the given place. */
 void paste(GrayImage& page, const GrayView& picture, PointI position);
 
+/** The picture with light pixels of white to its sides (x) and above and below it (y), then a dark surface. */
+GrayImage onDarkSurface(const GrayView& picture, PointI light, int dark);
+
 GrayImage sideBySide(const GrayView& left, const GrayView& right);
 GrayImage oneAboveTheOther(const GrayView& top, const GrayView& bottom);
 
