@@ -259,7 +259,7 @@ BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int st
         for (const auto side : {UprightBox::Right, UprightBox::Bottom, UprightBox::Left, UprightBox::Top}) {
             const Push push = box.push(side);
             if (ranOut(push))
-                return {.escapes = pass == 0 && side == UprightBox::Right};
+                return {.escapes = pass == 0};
             metDark |= push == Push::MetDark;
         }
         if (!metDark && pass == 0)
@@ -298,7 +298,7 @@ BoxSearch detectRectangleAngled(const BinaryView& image, PointI seed, int step, 
             const Push push = pushAngledSide(image, box[(side + 3) % box.size()], box[side], outward[side], step,
                                              distances[side], reach);
             if (ranOut(push))
-                return {.escapes = pass == 0 && side == 0};
+                return {.escapes = pass == 0};
             if (push == Push::Clear && pass == 0)
                 return {};
             moved |= push == Push::MetDark;
@@ -321,7 +321,7 @@ bool SeedReach::allows(TQPointF direction, float distance)
     if (distance <= static_cast<float>(maxSwings_))
         return true;
     Line& along = line(direction);
-    while (!along.end && !along.leftImage && !along.quiet && static_cast<float>(along.walked) <= distance)
+    while (!along.end && !along.leftImage && static_cast<float>(along.walked) <= distance)
         walk(along);
     return !along.end || distance < static_cast<float>(*along.end);
 }
@@ -344,12 +344,6 @@ void SeedReach::walk(Line& line) const
     if (line.swings.count > maxSwings_)
         line.end = line.walked;
     ++line.walked;
-
-    // A line that swings less than once in eight pixels would end only some thousand pixels out, where a symbol of
-    // modules as coarse may still reach: not worth walking on.
-    constexpr int kQuietPixelsPerSwing = 8;
-    if (line.walked == 2 * maxSwings_ && line.swings.count * kQuietPixelsPerSwing < line.walked)
-        line.quiet = true;
 }
 
 /**

@@ -14,9 +14,9 @@ namespace skaldo::dm {
 struct BoxSearch {
     std::optional<Quad> points;
     /**
-     * The box could not start, or its first side ran out of the image or out of its reach before any other side
-     * moved. Every line that is dark stays dark where more pixels count as dark, so the same box fails in every such
-     * view of the image.
+     * The box could not start, or a side ran out of the image or out of its reach in the first pass. Every line that
+     * is dark stays dark where more pixels count as dark, so in such a view each side of the first pass gets at least
+     * as far, along lines at least as long, and the same box fails there too.
      */
     bool escapes = false;
 };
@@ -64,8 +64,6 @@ private:
         int walked = 0;
         std::optional<int> end;
         bool leftImage = false;
-        /** It swings too seldom to end before a box would. */
-        bool quiet = false;
         Swings swings;
     };
 
