@@ -43,7 +43,11 @@ public:
     SeedReach(const GrayView& image, PointI seed, int maxSwings) : image_(image), seed_(seed), maxSwings_(maxSwings) {}
 
     /** Whether a side may stand this many pixels from the seed, the way the unit vector points. */
-    bool allows(TQPointF direction, float distance);
+    bool allows(TQPointF direction, float distance)
+    {
+        // A line swings at most once a pixel.
+        return distance <= static_cast<float>(maxSwings_) || allowsFar(direction, distance);
+    }
 
 private:
     /** Counts the swings of a grey level: changes by at least a margin against the extreme since the last swing. */
@@ -64,12 +68,17 @@ private:
         int walked = 0;
         std::optional<int> end;
         bool leftImage = false;
+        /** It swings too seldom to end within any picture. */
+        bool quiet = false;
         Swings swings;
     };
 
+    bool allowsFar(TQPointF direction, float distance);
     Line& line(TQPointF direction);
-    void walk(Line& line) const;
-    std::optional<int> greyBeside(const Line& line) const;
+    /** Walks on up to the distance, unless the line ends, leaves the image or goes quiet before. */
+    void walk(Line& line, float distance) const;
+    /** Half a pixel across each way from the centre. */
+    std::optional<int> greyBeside(TQPointF centre, TQPointF across) const;
 
     GrayView image_;
     PointI seed_;
