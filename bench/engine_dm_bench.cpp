@@ -72,25 +72,35 @@ void dataMatrixBySize(benchmark::State& state, GrayImage (*picture)(int side))
 {
     const GrayImage frame = picture(static_cast<int>(state.range(1)));
     TQB_setActiveCodes(kCodeMaskDataMatrix);
+    TQB_setFlags(kCodeMaskDataMatrix, state.range(2) != 0 ? kDataMatrixFlagThorough : 0);
     // A scan at the lowest level first, so that the buffers of this size and the tables are there already.
     TQB_setLevel(1);
     scanOnce(frame);
     TQB_setLevel(static_cast<int>(state.range(0)));
     for ([[maybe_unused]] auto iteration : state)
         scanOnce(frame);
+    TQB_setFlags(kCodeMaskDataMatrix, 0);
     const double pixels = static_cast<double>(frame.width()) * frame.height();
     state.counters["ns/pixel"] =
         benchmark::Counter(pixels * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-/** Every level up to the largest picture; at the highest levels a scan of it takes seconds. */
+/** Every level up to the largest picture, with and without the thorough flag. The highest levels take minutes. */
 void bySizeAndLevel(benchmark::internal::Benchmark* benchmark)
 {
-    benchmark->ArgNames({"level", "side"})->Unit(benchmark::kMillisecond)->Iterations(1);
-    for (int level = 1; level <= 5; ++level) {
-        for (int side : {500, 1000, 2000, 4000, 5000})
-            benchmark->Args({level, side});
+    benchmark->ArgNames({"level", "side", "thorough"})->Unit(benchmark::kMillisecond)->Iterations(1);
+    for (int thorough : {0, 1}) {
+        for (int level = 1; level <= 5; ++level) {
+            for (int side : {500, 1000, 2000, 4000, 5000})
+                benchmark->Args({level, side, thorough});
+        }
     }
+}
+
+template <int Radius>
+GrayImage grainOfRadius(int side)
+{
+    return bench::grain(side, side, Radius);
 }
 
 BENCHMARK_CAPTURE(dataMatrixBySize, ordinaryFrame, [](int side) {
@@ -104,6 +114,13 @@ BENCHMARK_CAPTURE(dataMatrixBySize, stripes2, [](int side) {
 })->Apply(bySizeAndLevel);
 BENCHMARK_CAPTURE(dataMatrixBySize, checkerboard2, [](int side) {
     return bench::checkerboard(side, side, 2);
+})->Apply(bySizeAndLevel);
+BENCHMARK_CAPTURE(dataMatrixBySize, grain1, grainOfRadius<1>)->Apply(bySizeAndLevel);
+BENCHMARK_CAPTURE(dataMatrixBySize, grain2, grainOfRadius<2>)->Apply(bySizeAndLevel);
+BENCHMARK_CAPTURE(dataMatrixBySize, grain3, grainOfRadius<3>)->Apply(bySizeAndLevel);
+BENCHMARK_CAPTURE(dataMatrixBySize, grain4, grainOfRadius<4>)->Apply(bySizeAndLevel);
+BENCHMARK_CAPTURE(dataMatrixBySize, greyPage, [](int side) {
+    return bench::greyPage(side, side);
 })->Apply(bySizeAndLevel);
 
 BENCHMARK_CAPTURE(dataMatrixScan, smallSymbol, smallSymbol)->Apply(atTwoLevels);

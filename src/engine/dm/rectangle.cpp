@@ -263,7 +263,7 @@ BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int st
         for (const auto side : {UprightBox::Right, UprightBox::Bottom, UprightBox::Left, UprightBox::Top}) {
             const Push push = box.push(side);
             if (ranOut(push))
-                return {.escapes = pass == 0 && side == UprightBox::Right};
+                return {.escapes = pass == 0};
             metDark |= push == Push::MetDark;
         }
         if (!metDark && pass == 0)
@@ -302,7 +302,7 @@ BoxSearch detectRectangleAngled(const BinaryView& image, PointI seed, int step, 
             const Push push = pushAngledSide(image, box[(side + 3) % box.size()], box[side], outward[side], step,
                                              distances[side], reach);
             if (ranOut(push))
-                return {.escapes = pass == 0 && side == 0};
+                return {.escapes = pass == 0};
             if (push == Push::Clear && pass == 0)
                 return {};
             moved |= push == Push::MetDark;
@@ -319,14 +319,16 @@ BoxSearch detectRectangleAngled(const BinaryView& image, PointI seed, int step, 
     return detectRectangleAngled(image, seed, step, radians, reach);
 }
 
-bool SeedReach::allows(TQPointF direction, float distance)
+bool SeedReach::allowsFar(TQPointF direction, float distance)
 {
-    // A line swings at most once a pixel.
-    if (distance <= static_cast<float>(maxSwings_))
-        return true;
     Line& along = line(direction);
-    while (!along.end && !along.leftImage && !along.quiet && static_cast<float>(along.walked) <= distance)
-        walk(along);
+    if (along.end)
+        return distance < static_cast<float>(*along.end);
+    // A pixel swings at most once, so the line cannot end before it has walked that many more: a box that stops
+    // sooner never needs them.
+    if (along.leftImage || along.quiet || distance < static_cast<float>(along.walked + maxSwings_ - along.swings.count))
+        return true;
+    walk(along, distance);
     return !along.end || distance < static_cast<float>(*along.end);
 }
 
@@ -337,34 +339,40 @@ SeedReach::Line& SeedReach::line(TQPointF direction)
     return known != lines_.end() ? *known : lines_.emplace_back(Line{.direction = direction});
 }
 
-void SeedReach::walk(Line& line) const
+void SeedReach::walk(Line& line, float distance) const
 {
-    const auto grey = greyBeside(line);
-    if (!grey) {
-        line.leftImage = true;
-        return;
-    }
-    line.swings.add(*grey, line.walked == 0);
-    if (line.swings.count > maxSwings_)
-        line.end = line.walked;
-    ++line.walked;
+    const TQPointF start = toPointF(seed_) + kHalfCell;
+    const TQPointF across = perpendicular(line.direction) * 0.5f;
+    while (static_cast<float>(line.walked) <= distance) {
+        const auto grey = greyBeside(start + line.direction * static_cast<float>(line.walked), across);
+        if (!grey) {
+            line.leftImage = true;
+            return;
+        }
+        line.swings.add(*grey, line.walked == 0);
+        if (line.swings.count > maxSwings_) {
+            line.end = line.walked++;
+            return;
+        }
+        ++line.walked;
 
-    // A line that swings less than once in eight pixels would end only some thousand pixels out, where a symbol of
-    // modules as coarse may still reach: not worth walking on.
-    constexpr int kQuietPixelsPerSwing = 8;
-    if (line.walked == 2 * maxSwings_ && line.swings.count * kQuietPixelsPerSwing < line.walked)
-        line.quiet = true;
+        // A line that has swung less than once in 32 pixels would, swinging on as seldom, end only beyond the largest
+        // pictures: not worth walking on. Grain as coarse as modules swings some four times as often.
+        constexpr int kQuietPixelsPerSwing = 32;
+        if (line.walked == 2 * maxSwings_ && line.swings.count * kQuietPixelsPerSwing < line.walked) {
+            line.quiet = true;
+            return;
+        }
+    }
 }
 
 /**
- * The mean of the two pixels nearest the line on either side of it, at the next pixel of its walk: along a diagonal
- * of a fine pattern one of them changes colour even where the other does not, and along the edge between two rows of
- * modules the mean stays between the two where a single pixel would flicker from one row to the other.
+ * The mean of the two pixels nearest the line on either side of its point: along a diagonal of a fine pattern one of
+ * them changes colour even where the other does not, and along the edge between two rows of modules the mean stays
+ * between the two where a single pixel would flicker from one row to the other.
  */
-std::optional<int> SeedReach::greyBeside(const Line& line) const
+std::optional<int> SeedReach::greyBeside(TQPointF centre, TQPointF across) const
 {
-    const TQPointF centre = toPointF(seed_) + kHalfCell + line.direction * static_cast<float>(line.walked);
-    const TQPointF across = perpendicular(line.direction) * 0.5f;
     const PointI first = toPointI(centre - across);
     const PointI second = toPointI(centre + across);
     if (!image_.contains(first.x, first.y) || !image_.contains(second.x, second.y))

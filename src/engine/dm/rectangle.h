@@ -14,9 +14,9 @@ namespace skaldo::dm {
 struct BoxSearch {
     std::optional<Quad> points;
     /**
-     * The box could not start, or its first side ran out of the image or out of its reach before any other side
-     * moved. Every line that is dark stays dark where more pixels count as dark, so the same box fails in every such
-     * view of the image.
+     * The box could not start, or a side ran out of the image or out of its reach in the first pass. Every line that
+     * is dark stays dark where more pixels count as dark, so in such a view each side of the first pass gets at least
+     * as far, along lines at least as long, and the same box fails there too.
      */
     bool escapes = false;
 };
@@ -43,7 +43,11 @@ public:
     SeedReach(const GrayView& image, PointI seed, int maxSwings) : image_(image), seed_(seed), maxSwings_(maxSwings) {}
 
     /** Whether a side may stand this many pixels from the seed, the way the unit vector points. */
-    bool allows(TQPointF direction, float distance);
+    bool allows(TQPointF direction, float distance)
+    {
+        // A line swings at most once a pixel.
+        return distance <= static_cast<float>(maxSwings_) || allowsFar(direction, distance);
+    }
 
 private:
     /** Counts the swings of a grey level: changes by at least a margin against the extreme since the last swing. */
@@ -64,14 +68,17 @@ private:
         int walked = 0;
         std::optional<int> end;
         bool leftImage = false;
-        /** It swings too seldom to end before a box would. */
+        /** It swings too seldom to end within any picture. */
         bool quiet = false;
         Swings swings;
     };
 
+    bool allowsFar(TQPointF direction, float distance);
     Line& line(TQPointF direction);
-    void walk(Line& line) const;
-    std::optional<int> greyBeside(const Line& line) const;
+    /** Walks on up to the distance, unless the line ends, leaves the image or goes quiet before. */
+    void walk(Line& line, float distance) const;
+    /** Half a pixel across each way from the centre. */
+    std::optional<int> greyBeside(TQPointF centre, TQPointF across) const;
 
     GrayView image_;
     PointI seed_;

@@ -52,7 +52,9 @@ TEST(DataMatrixBox, RunsOutOfTheImageAgainWhereMorePixelsAreDark)
                     for (int i = 0, threshold = first; i < 31; ++i, threshold += step) {
                         const BoxSearch box = grow(BinaryView(picture, threshold, polarity), {x, y}, radians);
                         if (escaped) {
-                            EXPECT_TRUE(box.escapes && !box.points) << x << "," << y << " at " << threshold;
+                            EXPECT_FALSE(box.points) << x << "," << y << " at " << threshold;
+                            // A turned box's longer sides fall on other pixels: it may stop or run out later instead.
+                            EXPECT_TRUE(radians || box.escapes) << x << "," << y << " at " << threshold;
                         } else if (box.escapes) {
                             escaped = true;
                             escapedMidway += i > 0;
@@ -78,8 +80,11 @@ TEST(DataMatrixBox, RunsOutOfItsReachAgainWhereMorePixelsAreDark)
                 const BinaryView view(noise, threshold, Polarity::DarkOnLight);
                 const BoxSearch box = radians ? detectRectangleAngled(view, seed, 1, *radians, reach)
                                               : detectRectangleVFromPoint(view, seed, 1, false, reach);
-                EXPECT_TRUE(!escaped || box.escapes) << seed.x << "," << seed.y << " at " << threshold;
-                escaped = box.escapes;
+                if (escaped) {
+                    EXPECT_FALSE(box.points) << seed.x << "," << seed.y << " at " << threshold;
+                    EXPECT_TRUE(radians || box.escapes) << seed.x << "," << seed.y << " at " << threshold;
+                }
+                escaped |= box.escapes;
                 escapes += box.escapes;
             }
         }
@@ -87,12 +92,16 @@ TEST(DataMatrixBox, RunsOutOfItsReachAgainWhereMorePixelsAreDark)
     EXPECT_GT(escapes, 40);
 }
 
-TEST(DataMatrixBox, EscapesOnlyWhenItCannotStartOrItsFirstSideRunsOut)
+TEST(DataMatrixBox, EscapesOnlyWhenItCannotStartOrRunsOutInItsFirstPass)
 {
     GrayImage across(200, 200, kWhite);
     paste(across, GrayImage(200, 40, kBlack), {0, 80});
     GrayImage down(200, 200, kWhite);
     paste(down, GrayImage(40, 200, kBlack), {80, 0});
+    // The first pass ends around the block; the second one meets the band beside it and follows it out.
+    GrayImage beside(200, 200, kWhite);
+    paste(beside, GrayImage(40, 40, kBlack), {80, 80});
+    paste(beside, GrayImage(80, 7, kBlack), {120, 113});
 
     struct Case {
         const char* name;
@@ -102,7 +111,8 @@ TEST(DataMatrixBox, EscapesOnlyWhenItCannotStartOrItsFirstSideRunsOut)
     };
     const Case cases[] = {
         {"first side along a band", across, {100, 100}, true},
-        {"later side along a band", down, {100, 100}, false},
+        {"later side along a band", down, {100, 100}, true},
+        {"second pass along a band", beside, {100, 100}, false},
         {"seed at the border", down, {8, 100}, true},
     };
     for (const Case& c : cases) {
@@ -160,6 +170,27 @@ TEST(DataMatrixBox, ReachesAcrossTheLargestSymbolButNotAcrossTexture)
         for (const float degrees : {0.0f, 30.0f, 45.0f, 90.0f, 135.0f, 200.0f}) {
             SeedReach reach(texture, {800, 800}, SeedReach::kAnyAngle);
             EXPECT_FALSE(reach.allows(unitVector(toRadians(degrees)), 750)) << degrees;
+        }
+    }
+}
+
+TEST(DataMatrixBox, ReachesPastTheLargestSymbolOfCoarseModulesOnlyAsFarAsItsSwingsAllow)
+{
+    // Bars as wide as modules swing once a module, as seldom as grain of that size does.
+    for (const int module : {8, 20}) {
+        GrayImage bars(2 * 300 * module + 100, 8);
+        for (int y = 0; y < bars.height(); ++y) {
+            for (int x = 0; x < bars.width(); ++x)
+                bars(x, y) = (x / module) % 2 ? kWhite : kBlack;
+        }
+        const PointI seed{bars.width() / 2 + module / 2, bars.height() / 2};
+        for (const auto& [swings, largestSymbol] :
+             {std::pair{SeedReach::kAnyAngle, 288}, {SeedReach::kAlongModules, 144}}) {
+            for (const TQPointF direction : {TQPointF{1, 0}, TQPointF{-1, 0}}) {
+                SeedReach reach(bars, seed, swings);
+                EXPECT_TRUE(reach.allows(direction, static_cast<float>(largestSymbol * module))) << module;
+                EXPECT_FALSE(reach.allows(direction, static_cast<float>((swings + 8) * module))) << module;
+            }
         }
     }
 }
