@@ -2,6 +2,8 @@
 
 #include "engine/pdf417/row_address.h"
 
+#include "engine/oned/widths.h"
+
 #include <algorithm>
 
 namespace skaldo::pdf417 {
@@ -26,25 +28,65 @@ bool isWithin(float distance, const Segment& a, const Segment& b)
     return near(a.start - b.start) && near(a.end - b.end);
 }
 
-void findRowAddressPairs(const Elements& elements, Candidates& candidates)
+// One to four columns of data lie between the patterns of a row; from three on, with a pattern in the middle.
+constexpr float kRowGaps[] = {17, 34, 61, 78}; // modules
+constexpr float kRowGapTolerance = 1.5f;       // modules
+constexpr float kRowGapSpread = 0.05f;         // of the gap
+
+/** Whether whole columns fit between the two, as in one row, where the modules are of one width. */
+bool liesColumnsApart(const RowAddress& left, const RowAddress& right)
+{
+    constexpr float kMaxModuleSpread = 1.15f;
+
+    const float leftModule = left.extent.length() / kRowAddressModules;
+    const float rightModule = right.extent.length() / (kRowAddressModules + 1);
+    if (spread(leftModule, rightModule) > kMaxModuleSpread)
+        return false;
+    const float gap = distanceF(left.extent.end, right.extent.start) / ((leftModule + rightModule) / 2);
+    return std::ranges::any_of(
+        kRowGaps, [=](float columns) { return std::abs(gap - columns) <= kRowGapTolerance + kRowGapSpread * columns; });
+}
+
+/**
+ * A pattern with a narrow quiet zone may as well lie in the data, or take a mark nearby for its first bar, so it
+ * begins or ends a row only where the other pattern lies whole columns away.
+ */
+std::optional<std::pair<int, RowAddress>> rowEndAfter(const RowAddress& left, const Elements& elements, int first,
+                                                      int end, LineEnds ends)
+{
+    const float widest = (kRowGaps[std::size(kRowGaps) - 1] * (1 + kRowGapSpread) + kRowGapTolerance) *
+                         left.extent.length() / kRowAddressModules;
+    for (int i = first; i < end; ++i) {
+        if (left.narrowQuietZone && distanceF(left.extent.end, elements.edge(i)) > widest)
+            break;
+        const auto right = MPDF_checkStart(Side::Right, elements, i, ends);
+        if (!right || (right->narrowQuietZone && !right->codewordSeen))
+            continue;
+        if ((!left.narrowQuietZone && !right->narrowQuietZone) || liesColumnsApart(left, *right))
+            return std::pair(i, *right);
+    }
+    return std::nullopt;
+}
+
+void findRowAddressPairs(const Elements& elements, LineEnds ends, Candidates& candidates)
 {
     constexpr int kElementsToNextSymbol = 12;
 
-    const int end = elements.size() - rowAddressElements(Side::Right);
-    for (int i = 1; i < end; ++i) {
-        const auto left = MPDF_checkStart(Side::Left, elements, i);
-        if (!left)
+    const auto [first, end] = rowAddressRange(Side::Right, elements.size(), ends);
+    for (int i = first; i < end; ++i) {
+        const auto left = MPDF_checkStart(Side::Left, elements, i, ends);
+        if (!left || (left->narrowQuietZone && !left->codewordSeen))
             continue;
-
-        std::optional<RowAddress> right;
-        i += rowAddressElements(Side::Left);
-        while (i < end && !(right = MPDF_checkStart(Side::Right, elements, i)))
-            ++i;
-        if (!right)
+        const auto right = rowEndAfter(*left, elements, i + rowAddressElements(Side::Left), end, ends);
+        if (!right) {
+            // Unlike a clear one, a narrow pattern leaves the rest of the line to the patterns after it.
+            if (left->narrowQuietZone)
+                continue;
             return;
+        }
         candidates.left.PDF_addStartStopCandidate(left->extent, std::floor(1 / left->rapScore));
-        candidates.right.PDF_addStartStopCandidate(right->extent, std::floor(1 / right->rapScore));
-        i += kElementsToNextSymbol - 1;
+        candidates.right.PDF_addStartStopCandidate(right->second.extent, std::floor(1 / right->second.rapScore));
+        i = right->first + kElementsToNextSymbol - 1;
     }
 }
 
@@ -130,12 +172,13 @@ void PDF_findCandidate(const Elements& elements, Candidates& candidates)
         candidates.right.PDF_addStartStopCandidate(lastStop->extent, 1 / lastStop->score);
 }
 
-void MPDF_findCandidate(const Elements& line, Candidates& candidates)
+void MPDF_findCandidate(const Elements& line, LineEnds ends, Candidates& candidates)
 {
-    if (line.size() < kMinMicroElements)
+    // The quiet zones may lie beyond the picture.
+    if (line.size() + ends.first + ends.last < kMinMicroElements)
         return;
-    for (const Elements& elements : line.bothWays())
-        findRowAddressPairs(elements, candidates);
+    findRowAddressPairs(line, ends, candidates);
+    findRowAddressPairs(line.reversed(), ends.reversed(), candidates);
 }
 
 } // namespace skaldo::pdf417

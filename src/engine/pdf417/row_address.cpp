@@ -1,6 +1,10 @@
 #include "engine/pdf417/row_address.h"
 
+#include "engine/oned/widths.h"
+#include "engine/pdf417/symbol_characters.h"
+
 #include <algorithm>
+#include <cstdint>
 
 namespace skaldo::pdf417 {
 namespace {
@@ -14,37 +18,132 @@ constexpr int RAP_TABLE_INITIAL[kRowAddressCount] = {
     212131, 212122, 212113, 211213, 211123, 211132, 211141, 211231, 211222, 211312, 211321, 211411, 212311,
 };
 
-constexpr int kMinQuietZone = 3;     // modules
+/** The standard asks for a module; spread ink and blur narrow a space by up to half of one. */
+constexpr float kMinQuietZone = 0.5f; // modules
+/** Light this wide next to a pattern is seldom found inside a symbol, or between it and print nearby. */
+constexpr float kClearQuietZone = 3; // modules
 constexpr float kMinFirstBar = 1.5f; // modules
 constexpr float kPerfectScore = 0.0001f;
 constexpr int kMinEdgeSum = 2;
 constexpr int kMaxEdgeSum = 6;
 
-/** The edge sums of each pattern as decimal digits; the last is the one with the stop bar. */
+constexpr int kSumValues = kMaxEdgeSum - kMinEdgeSum + 1;
+
+constexpr int keyCount(int sums)
+{
+    int count = 1;
+    for (int k = 0; k < sums; ++k)
+        count *= kSumValues;
+    return count;
+}
+
+/**
+ * The number of each pattern, by its edge sums as the digits of a key in base kSumValues: five sums at the left, and
+ * six at the right, where the last is the one with the stop bar. -1 for the keys of no pattern.
+ */
+template <int Sums>
 constexpr auto RAP_TABLE_SUM = [] {
-    std::array<int, kRowAddressCount> keys{};
-    for (std::size_t number = 0; number < keys.size(); ++number) {
+    std::array<std::int8_t, keyCount(Sums)> numbers{};
+    numbers.fill(-1);
+    for (std::size_t number = 0; number < kRowAddressCount; ++number) {
         const auto widths = widthsOf<kElements + 1>(RAP_TABLE_INITIAL[number] * 10 + 1);
-        for (int k = 0; k < kElements; ++k)
-            keys[number] = keys[number] * 10 + widths[k] + widths[k + 1];
+        int key = 0;
+        for (int k = 0; k < Sums; ++k)
+            key = key * kSumValues + widths[k] + widths[k + 1] - kMinEdgeSum;
+        numbers[key] = static_cast<std::int8_t>(number);
     }
-    return keys;
+    return numbers;
 }();
+
+int rowAddressNumber(Side side, int key)
+{
+    return side == Side::Left ? RAP_TABLE_SUM<kElements - 1>[key] : RAP_TABLE_SUM<kElements>[key];
+}
+
+/** Lines are sampled a few pixels clear of the picture's border, and up to a sample further. */
+constexpr float kUnsampledBorder = 4; // pixels
+
+bool liesOutside(const GrayView& picture, TQPointF point)
+{
+    return point.x < 0 || point.y < 0 || point.x > static_cast<float>(picture.width() - 1) ||
+           point.y > static_cast<float>(picture.height() - 1);
+}
+
+enum class QuietZone { Missing, Narrow, BeyondPicture, Clear };
+
+/**
+ * The light on the outer side of a pattern: a space of a module, or, where the picture cuts the line off less than a
+ * module from the pattern, the light beyond it. Then what the line shows before its cut end is a part of the quiet
+ * zone, and so is the sliver that a cut may begin with.
+ */
+QuietZone quietZoneOf(const Elements& elements, int outside, int outwards, bool cut, float module)
+{
+    if (liesOnLine(elements, outside, 1)) {
+        const auto light = static_cast<float>(elements[outside]);
+        if (light >= kClearQuietZone * module)
+            return QuietZone::Clear;
+        if (light >= kMinQuietZone * module)
+            return QuietZone::Narrow;
+    }
+    if (!cut)
+        return QuietZone::Missing;
+    int light = 0;
+    for (int i = outside; liesOnLine(elements, i, 1); i += outwards) {
+        light += elements[i];
+        if (static_cast<float>(light) >= kMinQuietZone * module)
+            return QuietZone::Missing;
+    }
+    return QuietZone::BeyondPicture;
+}
+
+enum class Neighbour { Codeword, Other, OffTheLine };
+
+/** On the inner side of a pattern, the first or last data column begins or ends. Its cluster follows the address. */
+Neighbour neighbourOf(Side side, const Elements& elements, int index, int number, float module)
+{
+    constexpr float kMaxWidthSpread = 1.25f;
+
+    const bool left = side == Side::Left;
+    const int first = left ? index + rowAddressElements(side) : index - kCodewordElements;
+    if (!liesOnLine(elements, first, kCodewordElements))
+        return Neighbour::OffTheLine;
+    const auto codeword = PDF_getSymbol(elements, first);
+    const bool fits = codeword && (!left || codeword->cluster == number % kClusterCount) &&
+                      spread(static_cast<float>(codeword->width), kCodewordModules * module) <= kMaxWidthSpread;
+    return fits ? Neighbour::Codeword : Neighbour::Other;
+}
 
 } // namespace
 
-std::optional<RowAddress> MPDF_checkStart(Side side, const Elements& elements, int index)
+LineEnds cutByPicture(const Elements& elements, const GrayView& picture)
+{
+    if (elements.size() == 0)
+        return {};
+    const TQPointF first = elements.edge(0);
+    const TQPointF last = elements.edge(elements.size());
+    const float step = elements.toPixels(kWidthUnitsPerSample);
+    const TQPointF beyond = normalized(last - first) * (kUnsampledBorder + step);
+    return {liesOutside(picture, first - beyond), liesOutside(picture, last + beyond)};
+}
+
+PatternRange rowAddressRange(Side side, int elementCount, LineEnds ends)
+{
+    return {ends.first ? 0 : 1, elementCount - rowAddressElements(side) + (ends.last ? 1 : 0)};
+}
+
+std::optional<RowAddress> MPDF_checkStart(Side side, const Elements& elements, int index, LineEnds ends)
 {
     const bool left = side == Side::Left;
     const int count = rowAddressElements(side);
     const int modules = left ? kRowAddressModules : kRowAddressModules + 1;
-    if (!liesOnLine(elements, left ? index - 1 : index, count + 1) || elements.isSpace(index))
+    if (!canBeginPattern(elements, index, count))
         return std::nullopt;
 
-    const int width = elements.sum(index, count);
-    if (elements[left ? index - 1 : index + count] * modules < kMinQuietZone * width)
+    const float module = static_cast<float>(elements.sum(index, count)) / static_cast<float>(modules);
+    const QuietZone quietZone =
+        quietZoneOf(elements, left ? index - 1 : index + count, left ? -1 : 1, left ? ends.first : ends.last, module);
+    if (quietZone == QuietZone::Missing)
         return std::nullopt;
-    const float module = static_cast<float>(width) / static_cast<float>(modules);
     if (static_cast<float>(elements[index]) < kMinFirstBar * module)
         return std::nullopt;
 
@@ -55,15 +154,24 @@ std::optional<RowAddress> MPDF_checkStart(Side side, const Elements& elements, i
         const int rounded = roundF(sum);
         if (rounded < kMinEdgeSum || rounded > kMaxEdgeSum)
             return std::nullopt;
-        key = key * 10 + rounded;
+        key = key * kSumValues + rounded - kMinEdgeSum;
         score += kRoundingPenalty * std::abs(static_cast<float>(rounded) - sum);
     }
 
-    const auto found = std::ranges::find(RAP_TABLE_SUM, key, [=](int sums) { return left ? sums / 10 : sums; });
-    if (found == RAP_TABLE_SUM.end())
+    const int number = rowAddressNumber(side, key);
+    if (number < 0)
         return std::nullopt;
-    return RowAddress{
-        {elements.edge(index), elements.edge(index + count)}, score, static_cast<int>(found - RAP_TABLE_SUM.begin())};
+    // Less light passes for a quiet zone inside the data and next to print, where no codeword lies beside it.
+    const bool narrow = quietZone != QuietZone::Clear;
+    const Neighbour neighbour = narrow ? neighbourOf(side, elements, index, number, module) : Neighbour::OffTheLine;
+    if (neighbour == Neighbour::Other)
+        return std::nullopt;
+    return RowAddress{{elements.edge(index), elements.edge(index + count)},
+                      score,
+                      number,
+                      narrow,
+                      neighbour == Neighbour::Codeword,
+                      quietZone == QuietZone::BeyondPicture};
 }
 
 } // namespace skaldo::pdf417

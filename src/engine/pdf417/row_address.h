@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/image/gray_image.h"
 #include "engine/pdf417/patterns.h"
 
 #include <optional>
@@ -17,6 +18,12 @@ struct RowAddress {
     float rapScore;
     /** From 0. */
     int rapNumber;
+    /** With less light beside it than data and print nearby seldom leave, its place needs the support of the row. */
+    bool narrowQuietZone = false;
+    /** Whether the line showed the codeword on its inner side; a narrow quiet zone counts only with it. */
+    bool codewordSeen = false;
+    /** Whether its quiet zone reaches beyond the picture, where no data or print can lie. */
+    bool atPictureEdge = false;
 };
 
 /** The right pattern is followed by the stop bar. */
@@ -31,7 +38,33 @@ constexpr int inRowAddressCycle(int number)
     return (number % kRowAddressCount + kRowAddressCount) % kRowAddressCount;
 }
 
-/** The row address pattern that begins at this element, with a quiet zone on its outer side. Takes any index. */
-std::optional<RowAddress> MPDF_checkStart(Side side, const Elements& elements, int index);
+/**
+ * Which ends of a line the picture's edge cuts off. A symbol in a picture that ends at its quiet zone has nothing but
+ * that quiet zone beyond the edge, so there the line goes on in light: in a space as long as need be.
+ */
+struct LineEnds {
+    bool first = false;
+    bool last = false;
+
+    LineEnds reversed() const { return {last, first}; }
+};
+
+LineEnds cutByPicture(const Elements& elements, const GrayView& picture);
+
+/** Where a pattern may begin that lies on the line, the light beyond its cut ends included. */
+struct PatternRange {
+    int first;
+    /** Past the last. */
+    int end;
+};
+
+/** For a search that needs the elements after the pattern too. */
+PatternRange rowAddressRange(Side side, int elementCount, LineEnds ends);
+
+/**
+ * The row address pattern that begins at this element, with a quiet zone on its outer side: a space of a module, or
+ * the light beyond a cut end. Takes any index.
+ */
+std::optional<RowAddress> MPDF_checkStart(Side side, const Elements& elements, int index, LineEnds ends = {});
 
 } // namespace skaldo::pdf417
