@@ -96,21 +96,25 @@ QuietZone quietZoneOf(const Elements& elements, int outside, int outwards, bool 
     return QuietZone::BeyondPicture;
 }
 
-enum class Neighbour { Codeword, Other, OffTheLine };
+/** The first or last data column of the row, on the inner side of a pattern. */
+int neighbourAt(Side side, int index)
+{
+    return side == Side::Left ? index + rowAddressElements(side) : index - kCodewordElements;
+}
 
-/** On the inner side of a pattern, the first or last data column begins or ends. Its cluster follows the address. */
-Neighbour neighbourOf(Side side, const Elements& elements, int index, int number, float module)
+/** A codeword is 17 modules wide, where a module is that of the pattern beside it. */
+bool fitsCodewordWidth(int width, float module)
 {
     constexpr float kMaxWidthSpread = 1.25f;
+    return spread(static_cast<float>(width), kCodewordModules * module) <= kMaxWidthSpread;
+}
 
-    const bool left = side == Side::Left;
-    const int first = left ? index + rowAddressElements(side) : index - kCodewordElements;
-    if (!liesOnLine(elements, first, kCodewordElements))
-        return Neighbour::OffTheLine;
-    const auto codeword = PDF_getSymbol(elements, first);
-    const bool fits = codeword && (!left || codeword->cluster == number % kClusterCount) &&
-                      spread(static_cast<float>(codeword->width), kCodewordModules * module) <= kMaxWidthSpread;
-    return fits ? Neighbour::Codeword : Neighbour::Other;
+/** A codeword beside the pattern; on the left, its cluster follows from the address. */
+bool isNeighbour(Side side, const Elements& elements, int index, int number, float module)
+{
+    const auto codeword = PDF_getSymbol(elements, neighbourAt(side, index));
+    return codeword && (side == Side::Right || codeword->cluster == number % kClusterCount) &&
+           fitsCodewordWidth(codeword->width, module);
 }
 
 } // namespace
@@ -146,6 +150,12 @@ std::optional<RowAddress> MPDF_checkStart(Side side, const Elements& elements, i
         return std::nullopt;
     if (static_cast<float>(elements[index]) < kMinFirstBar * module)
         return std::nullopt;
+    // Less light passes for a quiet zone inside the data and next to print, where no codeword lies beside it. Its
+    // width is quickly measured.
+    const bool narrow = quietZone != QuietZone::Clear;
+    const bool neighbourSeen = narrow && liesOnLine(elements, neighbourAt(side, index), kCodewordElements);
+    if (neighbourSeen && !fitsCodewordWidth(elements.sum(neighbourAt(side, index), kCodewordElements), module))
+        return std::nullopt;
 
     int key = 0;
     float score = kPerfectScore;
@@ -161,16 +171,13 @@ std::optional<RowAddress> MPDF_checkStart(Side side, const Elements& elements, i
     const int number = rowAddressNumber(side, key);
     if (number < 0)
         return std::nullopt;
-    // Less light passes for a quiet zone inside the data and next to print, where no codeword lies beside it.
-    const bool narrow = quietZone != QuietZone::Clear;
-    const Neighbour neighbour = narrow ? neighbourOf(side, elements, index, number, module) : Neighbour::OffTheLine;
-    if (neighbour == Neighbour::Other)
+    if (neighbourSeen && !isNeighbour(side, elements, index, number, module))
         return std::nullopt;
     return RowAddress{{elements.edge(index), elements.edge(index + count)},
                       score,
                       number,
                       narrow,
-                      neighbour == Neighbour::Codeword,
+                      neighbourSeen,
                       quietZone == QuietZone::BeyondPicture};
 }
 
