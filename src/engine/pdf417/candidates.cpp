@@ -33,19 +33,48 @@ constexpr float kRowGaps[] = {17, 34, 61, 78}; // modules
 constexpr float kRowGapTolerance = 1.5f;       // modules
 constexpr float kRowGapSpread = 0.05f;         // of the gap
 
+constexpr float kMaxModuleSpread = 1.15f;
+
+bool fitsRowGap(float gap)
+{
+    return std::ranges::any_of(
+        kRowGaps, [=](float columns) { return std::abs(gap - columns) <= kRowGapTolerance + kRowGapSpread * columns; });
+}
+
 /** Whether whole columns fit between the two, as in one row, where the modules are of one width. */
 bool liesColumnsApart(const RowAddress& left, const RowAddress& right)
 {
-    constexpr float kMaxModuleSpread = 1.15f;
-
     const float leftModule = left.extent.length() / kRowAddressModules;
     const float rightModule = right.extent.length() / (kRowAddressModules + 1);
     if (spread(leftModule, rightModule) > kMaxModuleSpread)
         return false;
-    const float gap = distanceF(left.extent.end, right.extent.start) / ((leftModule + rightModule) / 2);
-    return std::ranges::any_of(
-        kRowGaps, [=](float columns) { return std::abs(gap - columns) <= kRowGapTolerance + kRowGapSpread * columns; });
+    return fitsRowGap(distanceF(left.extent.end, right.extent.start) / ((leftModule + rightModule) / 2));
 }
+
+/**
+ * Whether a right pattern that begins this far from the left one, in the left one's modules, may lie whole columns
+ * apart from it, whatever its own module within the spread allowed.
+ */
+// The mean of the two modules, in the left one's, lies between these; a little more for rounding.
+constexpr float kLeastMeanModule = (1 + 1 / kMaxModuleSpread) / 2 * 0.99f;
+constexpr float kMostMeanModule = (1 + kMaxModuleSpread) / 2 * 1.01f;
+
+constexpr float gapTolerance(float columns)
+{
+    return kRowGapTolerance + kRowGapSpread * columns;
+}
+
+bool mayLieColumnsApart(float distance)
+{
+    return std::ranges::any_of(kRowGaps, [=](float columns) {
+        return distance >= (columns - gapTolerance(columns)) * kLeastMeanModule &&
+               distance <= (columns + gapTolerance(columns)) * kMostMeanModule;
+    });
+}
+
+constexpr float kWidestGap = kRowGaps[std::size(kRowGaps) - 1];
+/** In the left pattern's modules. */
+constexpr float kFarthestColumnsApart = (kWidestGap + gapTolerance(kWidestGap)) * kMostMeanModule;
 
 /**
  * A pattern with a narrow quiet zone may as well lie in the data, or take a mark nearby for its first bar, so it
@@ -54,12 +83,29 @@ bool liesColumnsApart(const RowAddress& left, const RowAddress& right)
 std::optional<std::pair<int, RowAddress>> rowEndAfter(const RowAddress& left, const Elements& elements, int first,
                                                       int end, LineEnds ends)
 {
-    const float widest = (kRowGaps[std::size(kRowGaps) - 1] * (1 + kRowGapSpread) + kRowGapTolerance) *
-                         left.extent.length() / kRowAddressModules;
+    const float leftModule = left.extent.length() / kRowAddressModules;
+    const float widest = (kWidestGap * (1 + kRowGapSpread) + kRowGapTolerance) * leftModule;
+    const float farthest = kFarthestColumnsApart * leftModule;
+    // Along the line, with no root to take at each place.
+    const TQPointF along = normalized(elements.edge(elements.size()) - elements.edge(0));
+    bool pastFarthest = false;
     for (int i = first; i < end; ++i) {
-        if (left.narrowQuietZone && distanceF(left.extent.end, elements.edge(i)) > widest)
-            break;
-        const auto right = MPDF_checkStart(Side::Right, elements, i, ends);
+        if (elements.isSpace(i))
+            continue;
+        // Most places lie no whole columns away: there only two clear patterns pair, and a narrow one is not looked
+        // for.
+        bool mayPair = false;
+        if (!pastFarthest) {
+            const float distance = dot(elements.edge(i) - left.extent.end, along);
+            if (left.narrowQuietZone && distance > widest)
+                break;
+            pastFarthest = distance > farthest;
+            mayPair = !pastFarthest && mayLieColumnsApart(distance / leftModule);
+        }
+        if (!mayPair && left.narrowQuietZone)
+            continue;
+        const auto right =
+            MPDF_checkStart(Side::Right, elements, i, ends, mayPair ? QuietZoneNeed::Narrow : QuietZoneNeed::Clear);
         if (!right || (right->narrowQuietZone && !right->codewordSeen))
             continue;
         if ((!left.narrowQuietZone && !right->narrowQuietZone) || liesColumnsApart(left, *right))
@@ -74,6 +120,8 @@ void findRowAddressPairs(const Elements& elements, LineEnds ends, Candidates& ca
 
     const auto [first, end] = rowAddressRange(Side::Right, elements.size(), ends);
     for (int i = first; i < end; ++i) {
+        if (elements.isSpace(i))
+            continue;
         const auto left = MPDF_checkStart(Side::Left, elements, i, ends);
         if (!left || (left->narrowQuietZone && !left->codewordSeen))
             continue;

@@ -55,11 +55,6 @@ constexpr auto RAP_TABLE_SUM = [] {
     return numbers;
 }();
 
-int rowAddressNumber(Side side, int key)
-{
-    return side == Side::Left ? RAP_TABLE_SUM<kElements - 1>[key] : RAP_TABLE_SUM<kElements>[key];
-}
-
 /** Lines are sampled a few pixels clear of the picture's border, and up to a sample further. */
 constexpr float kUnsampledBorder = 4; // pixels
 
@@ -102,19 +97,23 @@ int neighbourAt(Side side, int index)
     return side == Side::Left ? index + rowAddressElements(side) : index - kCodewordElements;
 }
 
-/** A codeword is 17 modules wide, where a module is that of the pattern beside it. */
-bool fitsCodewordWidth(int width, float module)
+/**
+ * A codeword is 17 modules wide, where a module is that of the pattern beside it, of this width and so many modules:
+ * within a quarter either way, in whole numbers.
+ */
+bool fitsCodewordWidth(int codeword, int pattern, int modules)
 {
-    constexpr float kMaxWidthSpread = 1.25f;
-    return spread(static_cast<float>(width), kCodewordModules * module) <= kMaxWidthSpread;
+    const int wanted = kCodewordModules * pattern;
+    const int measured = modules * codeword;
+    return 4 * measured <= 5 * wanted && 4 * wanted <= 5 * measured;
 }
 
 /** A codeword beside the pattern; on the left, its cluster follows from the address. */
-bool isNeighbour(Side side, const Elements& elements, int index, int number, float module)
+bool isNeighbour(Side side, const Elements& elements, int index, int number, int pattern, int modules)
 {
     const auto codeword = PDF_getSymbol(elements, neighbourAt(side, index));
     return codeword && (side == Side::Right || codeword->cluster == number % kClusterCount) &&
-           fitsCodewordWidth(codeword->width, module);
+           fitsCodewordWidth(codeword->width, pattern, modules);
 }
 
 } // namespace
@@ -135,32 +134,60 @@ PatternRange rowAddressRange(Side side, int elementCount, LineEnds ends)
     return {ends.first ? 0 : 1, elementCount - rowAddressElements(side) + (ends.last ? 1 : 0)};
 }
 
-std::optional<RowAddress> MPDF_checkStart(Side side, const Elements& elements, int index, LineEnds ends)
+namespace {
+
+/**
+ * Whole-number forms of the tests below, each failing only where its test fails too: on a line full of bars nearly
+ * every position gets this far, and most stop here.
+ */
+bool firstBarTooNarrow(int bar, int width, int modules)
 {
-    const bool left = side == Side::Left;
-    const int count = rowAddressElements(side);
-    const int modules = left ? kRowAddressModules : kRowAddressModules + 1;
+    return 2 * bar * modules < 3 * width;
+}
+
+/** Where the line is not cut: the space there, or none, is too narrow for the quiet zone needed. */
+bool lacksQuietZone(const Elements& elements, int outside, int width, int modules, QuietZoneNeed need)
+{
+    if (!liesOnLine(elements, outside, 1))
+        return true;
+    const int light = elements[outside] * modules;
+    return need == QuietZoneNeed::Clear ? light < kClearQuietZone * width : 2 * light < width;
+}
+
+template <Side S>
+std::optional<RowAddress> checkStartOf(const Elements& elements, int index, LineEnds ends, QuietZoneNeed need)
+{
+    constexpr bool left = S == Side::Left;
+    constexpr int count = rowAddressElements(S);
+    constexpr int modules = left ? kRowAddressModules : kRowAddressModules + 1;
     if (!canBeginPattern(elements, index, count))
         return std::nullopt;
 
-    const float module = static_cast<float>(elements.sum(index, count)) / static_cast<float>(modules);
-    const QuietZone quietZone =
-        quietZoneOf(elements, left ? index - 1 : index + count, left ? -1 : 1, left ? ends.first : ends.last, module);
-    if (quietZone == QuietZone::Missing)
+    const auto widths = elements.take<count>(index);
+    const int width = sumOf(widths);
+    const int outside = left ? index - 1 : index + count;
+    const bool cut = left ? ends.first : ends.last;
+    if (firstBarTooNarrow(widths[0], width, modules) ||
+        (!cut && lacksQuietZone(elements, outside, width, modules, need)))
         return std::nullopt;
-    if (static_cast<float>(elements[index]) < kMinFirstBar * module)
+    const float module = static_cast<float>(width) / static_cast<float>(modules);
+    if (static_cast<float>(widths[0]) < kMinFirstBar * module)
+        return std::nullopt;
+    const QuietZone quietZone = quietZoneOf(elements, outside, left ? -1 : 1, cut, module);
+    if (quietZone == QuietZone::Missing || (need == QuietZoneNeed::Clear && quietZone != QuietZone::Clear))
         return std::nullopt;
     // Less light passes for a quiet zone inside the data and next to print, where no codeword lies beside it. Its
     // width is quickly measured.
     const bool narrow = quietZone != QuietZone::Clear;
-    const bool neighbourSeen = narrow && liesOnLine(elements, neighbourAt(side, index), kCodewordElements);
-    if (neighbourSeen && !fitsCodewordWidth(elements.sum(neighbourAt(side, index), kCodewordElements), module))
+    const int neighbour = neighbourAt(S, index);
+    const bool neighbourSeen = narrow && liesOnLine(elements, neighbour, kCodewordElements);
+    if (neighbourSeen && !fitsCodewordWidth(elements.sum(neighbour, kCodewordElements), width, modules))
         return std::nullopt;
 
     int key = 0;
     float score = kPerfectScore;
     for (int k = 0; k + 1 < count; ++k) {
-        const float sum = static_cast<float>(elements.sum(index + k, 2)) / module;
+        const float sum = static_cast<float>(widths[k] + widths[k + 1]) / module;
         const int rounded = roundF(sum);
         if (rounded < kMinEdgeSum || rounded > kMaxEdgeSum)
             return std::nullopt;
@@ -168,10 +195,10 @@ std::optional<RowAddress> MPDF_checkStart(Side side, const Elements& elements, i
         score += kRoundingPenalty * std::abs(static_cast<float>(rounded) - sum);
     }
 
-    const int number = rowAddressNumber(side, key);
+    const int number = RAP_TABLE_SUM<count - 1>[key];
     if (number < 0)
         return std::nullopt;
-    if (neighbourSeen && !isNeighbour(side, elements, index, number, module))
+    if (neighbourSeen && !isNeighbour(S, elements, index, number, width, modules))
         return std::nullopt;
     return RowAddress{{elements.edge(index), elements.edge(index + count)},
                       score,
@@ -179,6 +206,15 @@ std::optional<RowAddress> MPDF_checkStart(Side side, const Elements& elements, i
                       narrow,
                       neighbourSeen,
                       quietZone == QuietZone::BeyondPicture};
+}
+
+} // namespace
+
+std::optional<RowAddress> MPDF_checkStart(Side side, const Elements& elements, int index, LineEnds ends,
+                                          QuietZoneNeed need)
+{
+    return side == Side::Left ? checkStartOf<Side::Left>(elements, index, ends, need)
+                              : checkStartOf<Side::Right>(elements, index, ends, need);
 }
 
 } // namespace skaldo::pdf417

@@ -61,10 +61,15 @@ struct PatternRange {
 /** For a search that needs the elements after the pattern too. */
 PatternRange rowAddressRange(Side side, int elementCount, LineEnds ends);
 
+/** How much light a search takes for a quiet zone. */
+enum class QuietZoneNeed { Narrow, Clear };
+
 /**
  * The row address pattern that begins at this element, with a quiet zone on its outer side: a space of a module, or
- * the light beyond a cut end. Takes any index.
+ * the light beyond a cut end; or, where only a clear one is needed, one that data and print nearby seldom leave. Takes
+ * any index.
  */
-std::optional<RowAddress> MPDF_checkStart(Side side, const Elements& elements, int index, LineEnds ends = {});
+std::optional<RowAddress> MPDF_checkStart(Side side, const Elements& elements, int index, LineEnds ends = {},
+                                          QuietZoneNeed need = QuietZoneNeed::Narrow);
 
 } // namespace skaldo::pdf417
