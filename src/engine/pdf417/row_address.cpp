@@ -18,29 +18,8 @@ constexpr int RAP_TABLE_INITIAL[kRowAddressCount] = {
     212131, 212122, 212113, 211213, 211123, 211132, 211141, 211231, 211222, 211312, 211321, 211411, 212311,
 };
 
-/** The standard asks for a module; spread ink and blur narrow a space by up to half of one. */
-constexpr float kMinQuietZone = 0.5f; // modules
-/** Light this wide next to a pattern is seldom found inside a symbol, or between it and print nearby. */
-constexpr float kClearQuietZone = 3; // modules
-constexpr float kMinFirstBar = 1.5f; // modules
 constexpr float kPerfectScore = 0.0001f;
-constexpr int kMinEdgeSum = 2;
-constexpr int kMaxEdgeSum = 6;
 
-constexpr int kSumValues = kMaxEdgeSum - kMinEdgeSum + 1;
-
-constexpr int keyCount(int sums)
-{
-    int count = 1;
-    for (int k = 0; k < sums; ++k)
-        count *= kSumValues;
-    return count;
-}
-
-/**
- * The number of each pattern, by its edge sums as the digits of a key in base kSumValues: five sums at the left, and
- * six at the right, where the last is the one with the stop bar. -1 for the keys of no pattern.
- */
 template <int Sums>
 constexpr auto RAP_TABLE_SUM = [] {
     std::array<std::int8_t, keyCount(Sums)> numbers{};
@@ -54,6 +33,13 @@ constexpr auto RAP_TABLE_SUM = [] {
     }
     return numbers;
 }();
+
+} // namespace
+
+constexpr RowAddressNumbers<kElements - 1> kLeftRowAddresses = RAP_TABLE_SUM<kElements - 1>;
+constexpr RowAddressNumbers<kElements> kRightRowAddresses = RAP_TABLE_SUM<kElements>;
+
+namespace {
 
 /** Lines are sampled a few pixels clear of the picture's border, and up to a sample further. */
 constexpr float kUnsampledBorder = 4; // pixels
@@ -91,23 +77,6 @@ QuietZone quietZoneOf(const Elements& elements, int outside, int outwards, bool 
     return QuietZone::BeyondPicture;
 }
 
-/** The first or last data column of the row, on the inner side of a pattern. */
-int neighbourAt(Side side, int index)
-{
-    return side == Side::Left ? index + rowAddressElements(side) : index - kCodewordElements;
-}
-
-/**
- * A codeword is 17 modules wide, where a module is that of the pattern beside it, of this width and so many modules:
- * within a quarter either way, in whole numbers.
- */
-bool fitsCodewordWidth(int codeword, int pattern, int modules)
-{
-    const int wanted = kCodewordModules * pattern;
-    const int measured = modules * codeword;
-    return 4 * measured <= 5 * wanted && 4 * wanted <= 5 * measured;
-}
-
 /** A codeword beside the pattern; on the left, its cluster follows from the address. */
 bool isNeighbour(Side side, const Elements& elements, int index, int number, int pattern, int modules)
 {
@@ -136,40 +105,17 @@ PatternRange rowAddressRange(Side side, int elementCount, LineEnds ends)
 
 namespace {
 
-/**
- * Whole-number forms of the tests below, each failing only where its test fails too: on a line full of bars nearly
- * every position gets this far, and most stop here.
- */
-bool firstBarTooNarrow(int bar, int width, int modules)
-{
-    return 2 * bar * modules < 3 * width;
-}
-
-/** Where the line is not cut: the space there, or none, is too narrow for the quiet zone needed. */
-bool lacksQuietZone(const Elements& elements, int outside, int width, int modules, QuietZoneNeed need)
-{
-    if (!liesOnLine(elements, outside, 1))
-        return true;
-    const int light = elements[outside] * modules;
-    return need == QuietZoneNeed::Clear ? light < kClearQuietZone * width : 2 * light < width;
-}
-
+/** Past the quick tests of mayBeginRowAddress. */
 template <Side S>
 std::optional<RowAddress> checkStartOf(const Elements& elements, int index, LineEnds ends, QuietZoneNeed need)
 {
     constexpr bool left = S == Side::Left;
     constexpr int count = rowAddressElements(S);
-    constexpr int modules = left ? kRowAddressModules : kRowAddressModules + 1;
-    if (!canBeginPattern(elements, index, count))
-        return std::nullopt;
-
+    constexpr int modules = rowAddressModules(S);
     const auto widths = elements.take<count>(index);
     const int width = sumOf(widths);
     const int outside = left ? index - 1 : index + count;
     const bool cut = left ? ends.first : ends.last;
-    if (firstBarTooNarrow(widths[0], width, modules) ||
-        (!cut && lacksQuietZone(elements, outside, width, modules, need)))
-        return std::nullopt;
     const float module = static_cast<float>(width) / static_cast<float>(modules);
     if (static_cast<float>(widths[0]) < kMinFirstBar * module)
         return std::nullopt;
@@ -195,7 +141,7 @@ std::optional<RowAddress> checkStartOf(const Elements& elements, int index, Line
         score += kRoundingPenalty * std::abs(static_cast<float>(rounded) - sum);
     }
 
-    const int number = RAP_TABLE_SUM<count - 1>[key];
+    const int number = rowAddressOfSums(S, key);
     if (number < 0)
         return std::nullopt;
     if (neighbourSeen && !isNeighbour(S, elements, index, number, width, modules))
@@ -210,7 +156,7 @@ std::optional<RowAddress> checkStartOf(const Elements& elements, int index, Line
 
 } // namespace
 
-std::optional<RowAddress> MPDF_checkStart(Side side, const Elements& elements, int index, LineEnds ends,
+std::optional<RowAddress> checkRowAddress(Side side, const Elements& elements, int index, LineEnds ends,
                                           QuietZoneNeed need)
 {
     return side == Side::Left ? checkStartOf<Side::Left>(elements, index, ends, need)

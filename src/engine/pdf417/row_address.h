@@ -3,6 +3,8 @@
 #include "engine/image/gray_image.h"
 #include "engine/pdf417/patterns.h"
 
+#include <array>
+#include <cstdint>
 #include <optional>
 
 namespace skaldo::pdf417 {
@@ -30,6 +32,61 @@ struct RowAddress {
 constexpr int rowAddressElements(Side side)
 {
     return side == Side::Left ? 6 : 7;
+}
+
+constexpr int rowAddressModules(Side side)
+{
+    return side == Side::Left ? kRowAddressModules : kRowAddressModules + 1;
+}
+
+/** The standard asks for a module; spread ink and blur narrow a space by up to half of one. */
+constexpr float kMinQuietZone = 0.5f; // modules
+/** Light this wide next to a pattern is seldom found inside a symbol, or between it and print nearby. */
+constexpr float kClearQuietZone = 3; // modules
+constexpr float kMinFirstBar = 1.5f; // modules
+
+constexpr int kMinEdgeSum = 2;
+constexpr int kMaxEdgeSum = 6;
+constexpr int kSumValues = kMaxEdgeSum - kMinEdgeSum + 1;
+
+constexpr int keyCount(int sums)
+{
+    int count = 1;
+    for (int k = 0; k < sums; ++k)
+        count *= kSumValues;
+    return count;
+}
+
+template <int Sums>
+using RowAddressNumbers = std::array<std::int8_t, keyCount(Sums)>;
+
+/**
+ * The number of each pattern, by its edge sums as the digits of a key in base kSumValues: five sums at the left, and
+ * six at the right, where the last is the one with the stop bar. -1 for the keys of no pattern.
+ */
+extern const RowAddressNumbers<5> kLeftRowAddresses;
+extern const RowAddressNumbers<6> kRightRowAddresses;
+
+inline int rowAddressOfSums(Side side, int key)
+{
+    return side == Side::Left ? kLeftRowAddresses[key] : kRightRowAddresses[key];
+}
+
+/** The first or last data column of the row, on the inner side of a pattern. */
+constexpr int neighbourAt(Side side, int index)
+{
+    return side == Side::Left ? index + rowAddressElements(side) : index - kCodewordElements;
+}
+
+/**
+ * A codeword is 17 modules wide, where a module is that of the pattern beside it, of this width and so many modules:
+ * within a quarter either way, in whole numbers.
+ */
+constexpr bool fitsCodewordWidth(int codeword, int pattern, int modules)
+{
+    const int wanted = kCodewordModules * pattern;
+    const int measured = modules * codeword;
+    return 4 * measured <= 5 * wanted && 4 * wanted <= 5 * measured;
 }
 
 /** The place of any row number in the cycle. */
@@ -69,7 +126,68 @@ enum class QuietZoneNeed { Narrow, Clear };
  * the light beyond a cut end; or, where only a clear one is needed, one that data and print nearby seldom leave. Takes
  * any index.
  */
-std::optional<RowAddress> MPDF_checkStart(Side side, const Elements& elements, int index, LineEnds ends = {},
-                                          QuietZoneNeed need = QuietZoneNeed::Narrow);
+std::optional<RowAddress> checkRowAddress(Side side, const Elements& elements, int index, LineEnds ends,
+                                          QuietZoneNeed need);
+
+/**
+ * The first tests of MPDF_checkStart, in whole numbers, each failing only where its own test fails too. On a line full
+ * of bars nearly every place is tested, and most fail here.
+ */
+template <Side S>
+bool mayBeginRowAddress(const Elements& elements, int index, LineEnds ends, QuietZoneNeed need)
+{
+    constexpr bool left = S == Side::Left;
+    constexpr int count = rowAddressElements(S);
+    constexpr int modules = rowAddressModules(S);
+    if (!canBeginPattern(elements, index, count))
+        return false;
+    const auto widths = elements.take<count>(index);
+    int width = 0;
+    for (const int element : widths)
+        width += element;
+    if (static_cast<float>(widths[0] * modules) < kMinFirstBar * static_cast<float>(width))
+        return false;
+    constexpr int outwards = left ? -1 : 1;
+    const int outside = left ? index - 1 : index + count;
+    const auto light = static_cast<float>(liesOnLine(elements, outside, 1) ? elements[outside] * modules : 0);
+    const auto clear = kClearQuietZone * static_cast<float>(width);
+    const auto least = kMinQuietZone * static_cast<float>(width);
+    if (light < (need == QuietZoneNeed::Clear ? clear : least)) {
+        if (need == QuietZoneNeed::Clear || !(left ? ends.first : ends.last))
+            return false;
+        // Light beyond the cut end of the line does, where what the line shows before it is less.
+        float shown = 0;
+        for (int i = outside; liesOnLine(elements, i, 1); i += outwards) {
+            shown += static_cast<float>(elements[i] * modules);
+            if (shown > least)
+                return false;
+        }
+    }
+    // A narrow quiet zone counts only with the codeword beside it, where that lies on the line.
+    const int neighbour = neighbourAt(S, index);
+    if (light < clear && liesOnLine(elements, neighbour, kCodewordElements) &&
+        !fitsCodewordWidth(elements.sum(neighbour, kCodewordElements), width, modules))
+        return false;
+    // Each edge sum rounded to whole modules; one that lies half-way is left to the full test.
+    int key = 0;
+    for (int k = 0; k + 1 < count; ++k) {
+        const int twice = 2 * (widths[k] + widths[k + 1]) * modules + width;
+        if (twice % (2 * width) == 0)
+            return true;
+        const int rounded = twice / (2 * width);
+        if (rounded < kMinEdgeSum || rounded > kMaxEdgeSum)
+            return false;
+        key = key * kSumValues + rounded - kMinEdgeSum;
+    }
+    return rowAddressOfSums(S, key) >= 0;
+}
+
+inline std::optional<RowAddress> MPDF_checkStart(Side side, const Elements& elements, int index, LineEnds ends = {},
+                                                 QuietZoneNeed need = QuietZoneNeed::Narrow)
+{
+    const bool may = side == Side::Left ? mayBeginRowAddress<Side::Left>(elements, index, ends, need)
+                                        : mayBeginRowAddress<Side::Right>(elements, index, ends, need);
+    return may ? checkRowAddress(side, elements, index, ends, need) : std::nullopt;
+}
 
 } // namespace skaldo::pdf417
