@@ -89,9 +89,8 @@ std::optional<std::pair<int, RowAddress>> rowEndAfter(const RowAddress& left, co
     // Along the line, with no root to take at each place.
     const TQPointF along = normalized(elements.edge(elements.size()) - elements.edge(0));
     bool pastFarthest = false;
-    for (int i = first; i < end; ++i) {
-        if (elements.isSpace(i))
-            continue;
+    for (RowAddressScan<Side::Right> scan(elements, ends, first); scan.index() < end; scan.next()) {
+        const int i = scan.index();
         // Most places lie no whole columns away: there only two clear patterns pair, and a narrow one is not looked
         // for.
         bool mayPair = false;
@@ -104,8 +103,7 @@ std::optional<std::pair<int, RowAddress>> rowEndAfter(const RowAddress& left, co
         }
         if (!mayPair && left.narrowQuietZone)
             continue;
-        const auto right =
-            MPDF_checkStart(Side::Right, elements, i, ends, mayPair ? QuietZoneNeed::Narrow : QuietZoneNeed::Clear);
+        const auto right = scan.check(mayPair ? QuietZoneNeed::Narrow : QuietZoneNeed::Clear);
         if (!right || (right->narrowQuietZone && !right->codewordSeen))
             continue;
         if ((!left.narrowQuietZone && !right->narrowQuietZone) || liesColumnsApart(left, *right))
@@ -119,22 +117,24 @@ void findRowAddressPairs(const Elements& elements, LineEnds ends, Candidates& ca
     constexpr int kElementsToNextSymbol = 12;
 
     const auto [first, end] = rowAddressRange(Side::Right, elements.size(), ends);
-    for (int i = first; i < end; ++i) {
-        if (elements.isSpace(i))
+    RowAddressScan<Side::Left> scan(elements, ends, first);
+    while (scan.index() < end) {
+        const auto left = scan.check();
+        if (!left || (left->narrowQuietZone && !left->codewordSeen)) {
+            scan.next();
             continue;
-        const auto left = MPDF_checkStart(Side::Left, elements, i, ends);
-        if (!left || (left->narrowQuietZone && !left->codewordSeen))
-            continue;
-        const auto right = rowEndAfter(*left, elements, i + rowAddressElements(Side::Left), end, ends);
+        }
+        const auto right = rowEndAfter(*left, elements, scan.index() + rowAddressElements(Side::Left), end, ends);
         if (!right) {
             // Unlike a clear one, a narrow pattern leaves the rest of the line to the patterns after it.
-            if (left->narrowQuietZone)
-                continue;
-            return;
+            if (!left->narrowQuietZone)
+                return;
+            scan.next();
+            continue;
         }
         candidates.left.PDF_addStartStopCandidate(left->extent, std::floor(1 / left->rapScore));
         candidates.right.PDF_addStartStopCandidate(right->second.extent, std::floor(1 / right->second.rapScore));
-        i = right->first + kElementsToNextSymbol - 1;
+        scan.moveTo(right->first + kElementsToNextSymbol);
     }
 }
 

@@ -36,8 +36,8 @@ constexpr auto RAP_TABLE_SUM = [] {
 
 } // namespace
 
-constexpr RowAddressNumbers<kElements - 1> kLeftRowAddresses = RAP_TABLE_SUM<kElements - 1>;
-constexpr RowAddressNumbers<kElements> kRightRowAddresses = RAP_TABLE_SUM<kElements>;
+constexpr RowAddressNumbers<rowAddressElements(Side::Left) - 1> kLeftRowAddresses = RAP_TABLE_SUM<kElements - 1>;
+constexpr RowAddressNumbers<rowAddressElements(Side::Right) - 1> kRightRowAddresses = RAP_TABLE_SUM<kElements>;
 
 namespace {
 

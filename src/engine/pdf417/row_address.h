@@ -64,8 +64,8 @@ using RowAddressNumbers = std::array<std::int8_t, keyCount(Sums)>;
  * The number of each pattern, by its edge sums as the digits of a key in base kSumValues: five sums at the left, and
  * six at the right, where the last is the one with the stop bar. -1 for the keys of no pattern.
  */
-extern const RowAddressNumbers<5> kLeftRowAddresses;
-extern const RowAddressNumbers<6> kRightRowAddresses;
+extern const RowAddressNumbers<rowAddressElements(Side::Left) - 1> kLeftRowAddresses;
+extern const RowAddressNumbers<rowAddressElements(Side::Right) - 1> kRightRowAddresses;
 
 inline int rowAddressOfSums(Side side, int key)
 {
@@ -121,11 +121,7 @@ PatternRange rowAddressRange(Side side, int elementCount, LineEnds ends);
 /** How much light a search takes for a quiet zone. */
 enum class QuietZoneNeed { Narrow, Clear };
 
-/**
- * The row address pattern that begins at this element, with a quiet zone on its outer side: a space of a module, or
- * the light beyond a cut end; or, where only a clear one is needed, one that data and print nearby seldom leave. Takes
- * any index.
- */
+/** The tests of MPDF_checkStart past the first; the pattern lies on the line. */
 std::optional<RowAddress> checkRowAddress(Side side, const Elements& elements, int index, LineEnds ends,
                                           QuietZoneNeed need);
 
@@ -134,18 +130,14 @@ std::optional<RowAddress> checkRowAddress(Side side, const Elements& elements, i
  * of bars nearly every place is tested, and most fail here.
  */
 template <Side S>
-bool mayBeginRowAddress(const Elements& elements, int index, LineEnds ends, QuietZoneNeed need)
+bool mayBeginRowAddress(const Elements& elements, int index, int width, LineEnds ends, QuietZoneNeed need)
 {
     constexpr bool left = S == Side::Left;
     constexpr int count = rowAddressElements(S);
     constexpr int modules = rowAddressModules(S);
     if (!canBeginPattern(elements, index, count))
         return false;
-    const auto widths = elements.take<count>(index);
-    int width = 0;
-    for (const int element : widths)
-        width += element;
-    if (static_cast<float>(widths[0] * modules) < kMinFirstBar * static_cast<float>(width))
+    if (static_cast<float>(elements[index] * modules) < kMinFirstBar * static_cast<float>(width))
         return false;
     constexpr int outwards = left ? -1 : 1;
     const int outside = left ? index - 1 : index + count;
@@ -171,7 +163,7 @@ bool mayBeginRowAddress(const Elements& elements, int index, LineEnds ends, Quie
     // Each edge sum rounded to whole modules; one that lies half-way is left to the full test.
     int key = 0;
     for (int k = 0; k + 1 < count; ++k) {
-        const int twice = 2 * (widths[k] + widths[k + 1]) * modules + width;
+        const int twice = 2 * elements.sum(index + k, 2) * modules + width;
         if (twice % (2 * width) == 0)
             return true;
         const int rounded = twice / (2 * width);
@@ -182,12 +174,70 @@ bool mayBeginRowAddress(const Elements& elements, int index, LineEnds ends, Quie
     return rowAddressOfSums(S, key) >= 0;
 }
 
+template <Side S>
+std::optional<RowAddress> checkStartOfWidth(const Elements& elements, int index, int width, LineEnds ends,
+                                            QuietZoneNeed need)
+{
+    return mayBeginRowAddress<S>(elements, index, width, ends, need) ? checkRowAddress(S, elements, index, ends, need)
+                                                                     : std::nullopt;
+}
+
+/**
+ * The row address pattern that begins at this element, with a quiet zone on its outer side: a space of a module, or
+ * the light beyond a cut end; or, where only a clear one is needed, one that data and print nearby seldom leave. Takes
+ * any index.
+ */
 inline std::optional<RowAddress> MPDF_checkStart(Side side, const Elements& elements, int index, LineEnds ends = {},
                                                  QuietZoneNeed need = QuietZoneNeed::Narrow)
 {
-    const bool may = side == Side::Left ? mayBeginRowAddress<Side::Left>(elements, index, ends, need)
-                                        : mayBeginRowAddress<Side::Right>(elements, index, ends, need);
-    return may ? checkRowAddress(side, elements, index, ends, need) : std::nullopt;
+    if (!liesOnLine(elements, index, rowAddressElements(side)))
+        return std::nullopt;
+    const int width = elements.sum(index, rowAddressElements(side));
+    return side == Side::Left ? checkStartOfWidth<Side::Left>(elements, index, width, ends, need)
+                              : checkStartOfWidth<Side::Right>(elements, index, width, ends, need);
 }
+
+/**
+ * The row address patterns at each bar of a line in turn, as MPDF_checkStart finds them. The sum of a pattern's widths
+ * moves along with it: a line full of bars is tested at nearly every place.
+ */
+template <Side S>
+class RowAddressScan {
+public:
+    RowAddressScan(const Elements& elements, LineEnds ends, int from) : elements_(elements), ends_(ends)
+    {
+        moveTo(from);
+    }
+
+    /** Always a bar. */
+    int index() const { return index_; }
+
+    /** To the first bar from there. */
+    void moveTo(int index)
+    {
+        index_ = elements_.isSpace(index) ? index + 1 : index;
+        width_ = liesOnLine(elements_, index_, kCount) ? elements_.sum(index_, kCount) : 0;
+    }
+
+    void next()
+    {
+        if (liesOnLine(elements_, index_ + 2, kCount))
+            width_ += elements_.sum(index_ + kCount, 2) - elements_.sum(index_, 2);
+        index_ += 2;
+    }
+
+    std::optional<RowAddress> check(QuietZoneNeed need = QuietZoneNeed::Narrow) const
+    {
+        return checkStartOfWidth<S>(elements_, index_, width_, ends_, need);
+    }
+
+private:
+    static constexpr int kCount = rowAddressElements(S);
+
+    const Elements& elements_;
+    LineEnds ends_;
+    int index_ = 0;
+    int width_ = 0;
+};
 
 } // namespace skaldo::pdf417
