@@ -5,6 +5,7 @@
 #include "engine/oned/widths.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace skaldo::pdf417 {
 namespace {
@@ -24,6 +25,9 @@ constexpr float kPairedStopBonus = 3;
 
 bool isWithin(float distance, const Segment& a, const Segment& b)
 {
+    // Of the many candidates that a frame full of bars holds, most lie that far apart in x alone.
+    if (std::abs(a.start.x - b.start.x) >= distance)
+        return false;
     const auto near = [=](TQPointF offset) { return dot(offset, offset) < distance * distance; };
     return near(a.start - b.start) && near(a.end - b.end);
 }
