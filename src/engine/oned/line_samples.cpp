@@ -9,7 +9,7 @@ namespace skaldo {
 namespace {
 
 constexpr float kMinStep = 0.25f;
-constexpr float kImageMargin = 3;
+constexpr float kImageMargin = 2;
 constexpr float kAreaMargin = 2;
 constexpr int kMinSamples = 3;
 constexpr int kMaxSamples = 9997;

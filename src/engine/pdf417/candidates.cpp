@@ -2,7 +2,10 @@
 
 #include "engine/pdf417/row_address.h"
 
+#include "engine/oned/widths.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace skaldo::pdf417 {
 namespace {
@@ -22,29 +25,120 @@ constexpr float kPairedStopBonus = 3;
 
 bool isWithin(float distance, const Segment& a, const Segment& b)
 {
+    // Of the many candidates that a frame full of bars holds, most lie that far apart in x alone.
+    if (std::abs(a.start.x - b.start.x) >= distance)
+        return false;
     const auto near = [=](TQPointF offset) { return dot(offset, offset) < distance * distance; };
     return near(a.start - b.start) && near(a.end - b.end);
 }
 
-void findRowAddressPairs(const Elements& elements, Candidates& candidates)
+// One to four columns of data lie between the patterns of a row; from three on, with a pattern in the middle.
+constexpr float kRowGaps[] = {17, 34, 61, 78}; // modules
+constexpr float kRowGapTolerance = 1.5f;       // modules
+constexpr float kRowGapSpread = 0.05f;         // of the gap
+
+constexpr float kMaxModuleSpread = 1.15f;
+
+bool fitsRowGap(float gap)
+{
+    return std::ranges::any_of(
+        kRowGaps, [=](float columns) { return std::abs(gap - columns) <= kRowGapTolerance + kRowGapSpread * columns; });
+}
+
+/** Whether whole columns fit between the two, as in one row, where the modules are of one width. */
+bool liesColumnsApart(const RowAddress& left, const RowAddress& right)
+{
+    const float leftModule = left.extent.length() / kRowAddressModules;
+    const float rightModule = right.extent.length() / (kRowAddressModules + 1);
+    if (spread(leftModule, rightModule) > kMaxModuleSpread)
+        return false;
+    return fitsRowGap(distanceF(left.extent.end, right.extent.start) / ((leftModule + rightModule) / 2));
+}
+
+/**
+ * Whether a right pattern that begins this far from the left one, in the left one's modules, may lie whole columns
+ * apart from it, whatever its own module within the spread allowed.
+ */
+// The mean of the two modules, in the left one's, lies between these; a little more for rounding.
+constexpr float kLeastMeanModule = (1 + 1 / kMaxModuleSpread) / 2 * 0.99f;
+constexpr float kMostMeanModule = (1 + kMaxModuleSpread) / 2 * 1.01f;
+
+constexpr float gapTolerance(float columns)
+{
+    return kRowGapTolerance + kRowGapSpread * columns;
+}
+
+bool mayLieColumnsApart(float distance)
+{
+    return std::ranges::any_of(kRowGaps, [=](float columns) {
+        return distance >= (columns - gapTolerance(columns)) * kLeastMeanModule &&
+               distance <= (columns + gapTolerance(columns)) * kMostMeanModule;
+    });
+}
+
+constexpr float kWidestGap = kRowGaps[std::size(kRowGaps) - 1];
+/** In the left pattern's modules. */
+constexpr float kFarthestColumnsApart = (kWidestGap + gapTolerance(kWidestGap)) * kMostMeanModule;
+
+/**
+ * A pattern with a narrow quiet zone may as well lie in the data, or take a mark nearby for its first bar, so it
+ * begins or ends a row only where the other pattern lies whole columns away.
+ */
+std::optional<std::pair<int, RowAddress>> rowEndAfter(const RowAddress& left, const Elements& elements, int first,
+                                                      int end, LineEnds ends)
+{
+    const float leftModule = left.extent.length() / kRowAddressModules;
+    const float widest = (kWidestGap * (1 + kRowGapSpread) + kRowGapTolerance) * leftModule;
+    const float farthest = kFarthestColumnsApart * leftModule;
+    // Along the line, with no root to take at each place.
+    const TQPointF along = normalized(elements.edge(elements.size()) - elements.edge(0));
+    bool pastFarthest = false;
+    for (RowAddressScan<Side::Right> scan(elements, ends, first); scan.index() < end; scan.next()) {
+        const int i = scan.index();
+        // Most places lie no whole columns away: there only two clear patterns pair, and a narrow one is not looked
+        // for.
+        bool mayPair = false;
+        if (!pastFarthest) {
+            const float distance = dot(elements.edge(i) - left.extent.end, along);
+            if (left.narrowQuietZone && distance > widest)
+                break;
+            pastFarthest = distance > farthest;
+            mayPair = !pastFarthest && mayLieColumnsApart(distance / leftModule);
+        }
+        if (!mayPair && left.narrowQuietZone)
+            continue;
+        const auto right = scan.check(mayPair ? QuietZoneNeed::Narrow : QuietZoneNeed::Clear);
+        if (!right || (right->narrowQuietZone && !right->codewordSeen))
+            continue;
+        if ((!left.narrowQuietZone && !right->narrowQuietZone) || liesColumnsApart(left, *right))
+            return std::pair(i, *right);
+    }
+    return std::nullopt;
+}
+
+void findRowAddressPairs(const Elements& elements, LineEnds ends, Candidates& candidates)
 {
     constexpr int kElementsToNextSymbol = 12;
 
-    const int end = elements.size() - rowAddressElements(Side::Right);
-    for (int i = 1; i < end; ++i) {
-        const auto left = MPDF_checkStart(Side::Left, elements, i);
-        if (!left)
+    const auto [first, end] = rowAddressRange(Side::Right, elements.size(), ends);
+    RowAddressScan<Side::Left> scan(elements, ends, first);
+    while (scan.index() < end) {
+        const auto left = scan.check();
+        if (!left || (left->narrowQuietZone && !left->codewordSeen)) {
+            scan.next();
             continue;
-
-        std::optional<RowAddress> right;
-        i += rowAddressElements(Side::Left);
-        while (i < end && !(right = MPDF_checkStart(Side::Right, elements, i)))
-            ++i;
-        if (!right)
-            return;
+        }
+        const auto right = rowEndAfter(*left, elements, scan.index() + rowAddressElements(Side::Left), end, ends);
+        if (!right) {
+            // Unlike a clear one, a narrow pattern leaves the rest of the line to the patterns after it.
+            if (!left->narrowQuietZone)
+                return;
+            scan.next();
+            continue;
+        }
         candidates.left.PDF_addStartStopCandidate(left->extent, std::floor(1 / left->rapScore));
-        candidates.right.PDF_addStartStopCandidate(right->extent, std::floor(1 / right->rapScore));
-        i += kElementsToNextSymbol - 1;
+        candidates.right.PDF_addStartStopCandidate(right->second.extent, std::floor(1 / right->second.rapScore));
+        scan.moveTo(right->first + kElementsToNextSymbol);
     }
 }
 
@@ -130,12 +224,13 @@ void PDF_findCandidate(const Elements& elements, Candidates& candidates)
         candidates.right.PDF_addStartStopCandidate(lastStop->extent, 1 / lastStop->score);
 }
 
-void MPDF_findCandidate(const Elements& line, Candidates& candidates)
+void MPDF_findCandidate(const Elements& line, LineEnds ends, Candidates& candidates)
 {
-    if (line.size() < kMinMicroElements)
+    // The quiet zones may lie beyond the picture.
+    if (line.size() + ends.first + ends.last < kMinMicroElements)
         return;
-    for (const Elements& elements : line.bothWays())
-        findRowAddressPairs(elements, candidates);
+    findRowAddressPairs(line, ends, candidates);
+    findRowAddressPairs(line.reversed(), ends.reversed(), candidates);
 }
 
 } // namespace skaldo::pdf417

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/pdf417/indicators.h"
+#include "engine/pdf417/row_address.h"
 
 #include <optional>
 #include <vector>
@@ -61,6 +62,6 @@ private:
 void PDF_findCandidate(const Elements& elements, Candidates& candidates);
 
 /** Collects the pairs of a left and a right row address pattern, both ways. */
-void MPDF_findCandidate(const Elements& line, Candidates& candidates);
+void MPDF_findCandidate(const Elements& line, LineEnds ends, Candidates& candidates);
 
 } // namespace skaldo::pdf417

@@ -80,7 +80,9 @@ CodeMatrix readLines(LineProbe& probe, const MicroLayout& layout, const Sampling
             const Segment line{pdfTransform(TQPointF{-kLineMargin, y}),
                                pdfTransform(TQPointF{static_cast<float>(version.width()) + kLineMargin, y})};
             probe.forEachCut(line, sampling, [&](const Elements& elements) {
-                if (elements.size() < kMinRowElements)
+                // The quiet zones may lie beyond the picture.
+                const LineEnds ends = cutByPicture(elements, probe.image());
+                if (elements.size() + ends.first + ends.last < kMinRowElements)
                     return Next::Threshold;
                 MPDF_scanCodewords(elements, row, layout.pdfTransform, layout.version, matrix);
                 return std::ranges::any_of(matrix.row(row), isDoubtful) ? Next::Threshold : Next::Line;

@@ -40,12 +40,13 @@ public:
             return std::nullopt;
 
         const bool isNewAngle = std::exchange(angle_, line.angle) != line.angle;
+        const LineEnds ends = cutByPicture(line.elements, ctx_.area.image);
         for (Search& search : searches_) {
             const Elements elements = seenAs(search.polarity, line.elements);
             if (isNewAngle)
                 search.startStops.settle();
             if (reads(kSubcodeMicroPDF417))
-                MPDF_findCandidate(elements, search.rowAddresses);
+                MPDF_findCandidate(elements, ends, search.rowAddresses);
             if (reads(kSubcodePDF417))
                 search.startStops.PDF_findStartStops(elements);
         }

@@ -76,14 +76,48 @@ private:
                std::abs(last.length() - found.length()) < kMaxWidthChange * found.length();
     }
 
+    /** Where the one before lay. */
+    static bool staysInPlace(const Segment& found, const Segment& last)
+    {
+        constexpr float kMaxShift = 0.15f; // of the width
+
+        const float shift = kMaxShift * last.length();
+        return distanceF(found.start, last.start) <= shift && distanceF(found.end, last.end) <= shift;
+    }
+
     std::optional<Find> search(const Segment& line)
     {
         std::optional<Find> find;
+        std::optional<RowAddress> unconfirmed;
         probe_.forEachCut(line, sampling_, [&](const Elements& elements) {
-            find = walk_.variant == Variant::Micro ? findRowAddress(elements) : findGuard(elements);
+            find = walk_.variant == Variant::Micro ? findRowAddress(elements, unconfirmed) : findGuard(elements);
             return find ? Next::Line : Next::Threshold;
         });
+        if (!find && unconfirmed && isConfirmed(*unconfirmed) && advanceTo(unconfirmed->rapNumber))
+            find = Find{unconfirmed->extent, unconfirmed->rapNumber};
         return find;
+    }
+
+    /** Whether a line across a pattern and the codeword beside it shows both. */
+    bool isConfirmed(const RowAddress& address)
+    {
+        constexpr float kReach = 2.2f; // pattern widths: a codeword, and a part of one more
+
+        const Segment& found = address.extent;
+        const TQPointF codeword = (found.end - found.start) * kReach;
+        const Segment line = walk_.side == Side::Left ? Segment{found.start - walk_.extension, found.end + codeword}
+                                                      : Segment{found.start - codeword, found.end + walk_.extension};
+        bool confirmed = false;
+        probe_.forEachCut(line, sampling_, [&](const Elements& elements) {
+            const LineEnds ends = cutByPicture(elements, probe_.image());
+            const auto [first, end] = rowAddressRange(walk_.side, elements.size(), ends);
+            for (int i = first; i < end && !confirmed; ++i) {
+                const auto seen = MPDF_checkStart(walk_.side, elements, i, ends);
+                confirmed = seen && seen->codewordSeen && staysInPlace(seen->extent, found);
+            }
+            return confirmed ? Next::Line : Next::Threshold;
+        });
+        return confirmed;
     }
 
     std::optional<Find> findGuard(const Elements& elements) const
@@ -97,14 +131,30 @@ private:
         return std::nullopt;
     }
 
-    std::optional<Find> findRowAddress(const Elements& elements)
+    /**
+     * A pattern with a narrow quiet zone inside the picture may as well lie in the data, and the line reaches too
+     * little way to show the codeword beside it; that, where the last one lay, is left to be confirmed.
+     */
+    std::optional<Find> findRowAddress(const Elements& elements, std::optional<RowAddress>& unconfirmed)
     {
+        const LineEnds ends = cutByPicture(elements, probe_.image());
+        const auto [first, end] = rowAddressRange(walk_.side, elements.size(), ends);
         std::optional<RowAddress> best;
         std::optional<Find> blurred;
-        for (int i = 1; i < elements.size() - rowAddressElements(walk_.side) && !blurred; ++i) {
-            const auto address = MPDF_checkStart(walk_.side, elements, i);
+        for (int i = first; i < end && !blurred; ++i) {
+            const auto address = MPDF_checkStart(walk_.side, elements, i, ends);
             if (!address || !continuesColumn(address->extent))
                 continue;
+            if (address->narrowQuietZone && !address->codewordSeen) {
+                if (!staysInPlace(address->extent, end_.extent))
+                    continue;
+                // Beyond the picture, nothing can take the place of the quiet zone.
+                if (!address->atPictureEdge) {
+                    if (!unconfirmed || address->rapScore < unconfirmed->rapScore)
+                        unconfirmed = address;
+                    continue;
+                }
+            }
             if (address->rapScore >= kBlurredScore)
                 blurred.emplace(address->extent);
             else if (!best || address->rapScore < best->rapScore)

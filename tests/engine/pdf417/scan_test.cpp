@@ -102,6 +102,46 @@ TEST(MicroPdf417, ReadsEveryVersion)
     }
 }
 
+// Label software and scanned labels give pictures that end at the quiet zone of the standard, and labels print right
+// up to it: a module beside MicroPDF417, two beside PDF417.
+TEST(Pdf417, ReadsSymbolsWhoseQuietZoneEndsAtTheEdgeOrAtPrint)
+{
+    struct Case {
+        int symbology;
+        int columns;
+        int moduleSize;
+        int quarterTurns;
+    };
+    constexpr Case kCases[] = {
+        {BARCODE_MICROPDF417, 1, 2, 0}, {BARCODE_MICROPDF417, 2, 3, 1},  {BARCODE_MICROPDF417, 3, 5, 2},
+        {BARCODE_MICROPDF417, 4, 8, 3}, {BARCODE_MICROPDF417, 2, 16, 0}, {BARCODE_PDF417, 2, 2, 1},
+        {BARCODE_PDF417, 3, 6, 2},
+    };
+    constexpr int kPrint = 30; // pixels of dark around the quiet zone
+
+    for (const auto& [symbology, columns, moduleSize, quarterTurns] : kCases) {
+        const bool micro = symbology == BARCODE_MICROPDF417;
+        const std::string letters = randomBytes(6 + 9 * columns, 'A', 'Z');
+        const GrayImage cut = render(symbology, letters,
+                                     {.option2 = columns,
+                                      .moduleSize = static_cast<float>(moduleSize),
+                                      .margin = (micro ? 1 : 2) * moduleSize,
+                                      .quarterTurns = quarterTurns});
+        GrayImage onPrint(cut.width() + 2 * kPrint, cut.height() + 2 * kPrint, kBlack);
+        paste(onPrint, cut, {kPrint, kPrint});
+
+        RectI symbol = inkBounds(cut);
+        const auto type = micro ? kTypeMicroPDF417 : kTypePDF417;
+        const float tolerance = 1.5f * static_cast<float>(moduleSize) + 1;
+        EXPECT_THAT(scanPdf(cut), AllOf(IsRead(letters, type), IsOutlinedAt(symbol, tolerance)))
+            << columns << " columns of " << moduleSize << " pixels, turned " << quarterTurns;
+        symbol.left += kPrint;
+        symbol.top += kPrint;
+        EXPECT_THAT(scanPdf(onPrint), AllOf(IsRead(letters, type), IsOutlinedAt(symbol, tolerance)))
+            << columns << " columns of " << moduleSize << " pixels on print, turned " << quarterTurns;
+    }
+}
+
 TEST(Pdf417, ReadsWhatTheEncoderCompacts)
 {
     std::string ascii;

@@ -9,8 +9,10 @@
 namespace skaldo::pdf417 {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::Field;
+using testing::Optional;
 
 constexpr std::string_view kStart = "81111113";
 constexpr std::string_view kStop = "711311121";
@@ -58,11 +60,24 @@ TEST(Pdf417Patterns, AreFoundOnlyWhereABarBeginsAndAllElementsLieOnTheLine)
 
 TEST(Pdf417Patterns, RowAddressesNeedTheirQuietZone)
 {
-    EXPECT_EQ(MPDF_checkStart(Side::Left, Line{"3", "221311"}, 1)->rapNumber, 0);
-    EXPECT_EQ(MPDF_checkStart(Side::Right, Line{"1", "212311", "13"}, 1)->rapNumber, 51);
-    EXPECT_FALSE(MPDF_checkStart(Side::Left, Line{"2", "221311"}, 1));
-    EXPECT_FALSE(MPDF_checkStart(Side::Right, Line{"1", "212311", "12"}, 1));
+    const auto clear = [](int number) {
+        return Optional(AllOf(Field(&RowAddress::rapNumber, number), Field(&RowAddress::narrowQuietZone, false)));
+    };
+    const auto narrow = [](int number, bool codewordSeen) {
+        return Optional(AllOf(Field(&RowAddress::rapNumber, number), Field(&RowAddress::narrowQuietZone, true),
+                              Field(&RowAddress::codewordSeen, codewordSeen)));
+    };
+    EXPECT_THAT(MPDF_checkStart(Side::Left, Line{"3", "221311"}, 1), clear(0));
+    EXPECT_THAT(MPDF_checkStart(Side::Right, Line{"1", "212311", "13"}, 1), clear(51));
     EXPECT_FALSE(MPDF_checkStart(Side::Right, Line{"1", "212311", "1"}, 1));
+
+    // The standard asks for a module, which data and print nearby leave as often: the codeword beside the pattern
+    // confirms it, where the line shows it. On the left, its cluster follows from the address: 0, then 3.
+    EXPECT_THAT(MPDF_checkStart(Side::Left, Line{"2", "221311"}, 1), narrow(0, false));
+    EXPECT_THAT(MPDF_checkStart(Side::Right, Line{"1", "212311", "12"}, 1), narrow(51, false));
+    EXPECT_THAT(MPDF_checkStart(Side::Left, Line{"1", "221311", kZero}, 1), narrow(0, true));
+    EXPECT_THAT(MPDF_checkStart(Side::Right, Line{"1", kZero, "212311", "11"}, 9), narrow(51, true));
+    EXPECT_FALSE(MPDF_checkStart(Side::Left, Line{"1", "311311", kZero}, 1));
 }
 
 TEST(Pdf417Candidates, MergeWhenCloseAndDisplaceTheWeakestWhenFull)
