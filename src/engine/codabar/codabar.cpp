@@ -59,7 +59,9 @@ std::optional<Run> readRun(const Elements& elements, int start)
     int previousWidth = elements.sum(start, kCharElements);
     for (int at = start; at + kPitch <= elements.size(); at += kPitch) {
         const auto character = CODABAR_checkChar(elements, at);
-        const int width = elements.sum(at, kCharElements);
+        // From the first space up to the gap: print just before the start can pass for its first bar, while what
+        // follows is then too wide for the characters after it.
+        const int width = elements.sum(at + 1, kCharElements - 1);
         if (!character || spread(previousWidth, width) >= kMaxWidthChange)
             break;
         const bool startOrStop = character->value >= kFirstStartStop;

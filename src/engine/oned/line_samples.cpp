@@ -3,14 +3,13 @@
 #include "engine/image/pixel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace skaldo {
 namespace {
 
 constexpr float kMinStep = 0.25f;
-constexpr float kImageMargin = 2;
-constexpr float kAreaMargin = 2;
 constexpr int kMinSamples = 3;
 constexpr int kMaxSamples = 9997;
 constexpr float kMinContrast = 30;
@@ -22,9 +21,10 @@ struct Interval {
     float to;
 };
 
-TQRectF inset(const TQRectF& rect, float margin)
+/** The area that the pixels of a rectangle in pixels cover. */
+TQRectF pixelArea(const TQRectF& rect)
 {
-    return {rect.left + margin, rect.top + margin, rect.width - 2 * margin, rect.height - 2 * margin};
+    return {rect.left - kPixelReach, rect.top - kPixelReach, rect.width, rect.height};
 }
 
 std::optional<Interval> clip(Interval range, TQPointF origin, TQPointF direction, const TQRectF& rect)
@@ -44,12 +44,11 @@ std::optional<Interval> clip(Interval range, TQPointF origin, TQPointF direction
     return std::nullopt;
 }
 
-/** The part of the line that keeps clear of the image's border, so that sampling it needs no checks. */
+/** The part of the line that lies on the picture. */
 std::optional<Segment> ONED_cropLine(const Segment& line, const GrayView& image)
 {
-    const TQRectF bounds =
-        inset({0, 0, static_cast<float>(image.width()), static_cast<float>(image.height())}, kImageMargin);
-    if (bounds.width < 0 || bounds.height < 0 || !std::isfinite(line.length()))
+    const TQRectF bounds = pixelArea({0, 0, static_cast<float>(image.width()), static_cast<float>(image.height())});
+    if (image.width() < 2 || image.height() < 2 || !std::isfinite(line.length()))
         return std::nullopt;
     const auto inside = clip({0, 1}, line.start, line.end - line.start, bounds);
     if (!inside)
@@ -63,12 +62,37 @@ std::optional<Segment> ONED_cropLine(const Segment& line, const GrayView& image)
     return Segment{pointAt(inside->from), pointAt(inside->to)};
 }
 
+/** Within half a pixel of the picture's edge, where the outermost pixels are read as they are. */
+float interpolateAtBorder(const GrayView& image, TQPointF p)
+{
+    const float right = static_cast<float>(image.width() - 1);
+    const float bottom = static_cast<float>(image.height() - 1);
+    const float x = std::clamp(p.x, 0.0f, right);
+    const float y = std::clamp(p.y, 0.0f, bottom);
+    // The last column and row are read as the far side of the ones before them.
+    const float column = std::min(std::floor(x), right - 1);
+    const float row = std::min(std::floor(y), bottom - 1);
+    const float across = x - column;
+    const float down = y - row;
+    const auto at = [&](float dx, float dy) {
+        return static_cast<float>(image(static_cast<int>(column + dx), static_cast<int>(row + dy)));
+    };
+    const float top = at(0, 0) + across * (at(1, 0) - at(0, 0));
+    const float lower = at(0, 1) + across * (at(1, 1) - at(0, 1));
+    return top + down * (lower - top);
+}
+
 void sampleBilinear(const GrayView& image, TQPointF origin, TQPointF displacement, std::span<float> out)
 {
+    const float right = static_cast<float>(image.width() - 1);
+    const float bottom = static_cast<float>(image.height() - 1);
     const int count = static_cast<int>(out.size());
     for (int i = 0; i < count; ++i) {
         const TQPointF p = origin + displacement * static_cast<float>(i);
-        out[i] = interpolate(image, p.x, p.y);
+        if (p.x >= 0 && p.y >= 0 && p.x < right && p.y < bottom) [[likely]]
+            out[i] = interpolate(image, p.x, p.y);
+        else
+            out[i] = interpolateAtBorder(image, p);
     }
 }
 
@@ -86,8 +110,7 @@ bool LineSamples::ONED_extractLineNoAWB(const ScanArea& area, const Segment& lin
         return false;
 
     displacement_ = normalized(cropped->end - cropped->start) * step_;
-    const auto inside =
-        clip({0, static_cast<float>(count - 1)}, cropped->start, displacement_, inset(area.rect, kAreaMargin));
+    const auto inside = clip({0, static_cast<float>(count - 1)}, cropped->start, displacement_, pixelArea(area.rect));
     if (!inside)
         return false;
     const int first = toInt(std::ceil(inside->from));

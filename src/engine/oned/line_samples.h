@@ -3,6 +3,7 @@
 #include "engine/geometry/rect.h"
 #include "engine/image/gray_image.h"
 
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -17,6 +18,26 @@ struct Segment {
 
     friend constexpr bool operator==(const Segment&, const Segment&) = default;
 };
+
+/**
+ * A pixel's value lies at its whole coordinates, and the pixel reaches this far to either side of them. Lines run as
+ * far as the pixels reach, so that a margin at the picture's edge is measured in full.
+ */
+constexpr float kPixelReach = 0.5f;
+
+/** Whether the point lies on one of the picture's pixels. */
+inline bool isOnPicture(const GrayView& image, TQPointF p)
+{
+    return p.x >= -kPixelReach && p.y >= -kPixelReach && p.x <= static_cast<float>(image.width()) - kPixelReach &&
+           p.y <= static_cast<float>(image.height()) - kPixelReach;
+}
+
+/** The nearest point on the picture. */
+inline TQPointF ontoPicture(const GrayView& image, TQPointF p)
+{
+    return {std::clamp(p.x, -kPixelReach, static_cast<float>(image.width()) - kPixelReach),
+            std::clamp(p.y, -kPixelReach, static_cast<float>(image.height()) - kPixelReach)};
+}
 
 /** The part of an image that lines are sampled in. */
 struct ScanArea {

@@ -1,6 +1,7 @@
 #include "engine/oned/location_search.h"
 
 #include "engine/oned/line_reader.h"
+#include "engine/oned/outline.h"
 
 namespace skaldo {
 namespace {
@@ -14,6 +15,11 @@ constexpr int kMaxReadsPerSweep = 64;
 constexpr float kMinHeight = 10; // pixels
 constexpr float kMaxHeightRatio = 4;
 constexpr float kMaxSkew = 100; // degrees
+
+/** How far from the middle of the bars a line may cross them and still be where a search starts well. */
+constexpr float kOffMiddle = kMinHeight / 2; // pixels
+/** Of the symbol's length: how far a line reaches beyond the symbol's ends, for its quiet zones. */
+constexpr float kBeyondEnds = 0.2f;
 
 /** The first pass turns the line about the ends of the symbol, the second about its middle. */
 enum class Pass { AboutEnds, AboutMiddle };
@@ -32,7 +38,7 @@ struct Chord {
 class LocationSearch {
 public:
     LocationSearch(const ONEDCtx& ctx, LineDecoder& decoder, const ONEDLineResult& symbol)
-        : effort_(ctx.params.trace), decoder_(decoder), symbol_(symbol), reader_(ctx)
+        : effort_(ctx.params.trace), area_(ctx.area), decoder_(decoder), symbol_(symbol), reader_(ctx)
     {
     }
 
@@ -51,6 +57,23 @@ public:
             takeIfFarther(corners[2], side->end, corners[1]);
         }
         return {corners, endMovedFar_ && startMovedFar_ && looksLikeSymbol(corners)};
+    }
+
+    /**
+     * Where the symbol reads along a line across the middle of its bars, as their ends show it. Nothing when the line
+     * that read it crosses there already.
+     */
+    std::optional<Segment> readAcrossMiddle()
+    {
+        Quad bars = flatOutline(symbol_.extent);
+        if (!ONED_fixLocation(bars, area_))
+            return std::nullopt;
+        const TQPointF from = midpoint(bars[0], bars[3]);
+        const TQPointF to = midpoint(bars[1], bars[2]);
+        if (distanceF(from, symbol_.extent.start) < kOffMiddle && distanceF(to, symbol_.extent.end) < kOffMiddle)
+            return std::nullopt;
+        const TQPointF beyond = (to - from) * kBeyondEnds;
+        return readAlong({from - beyond, to + beyond}, angleOf(to - from));
     }
 
 private:
@@ -151,6 +174,7 @@ private:
     }
 
     const TraceEffort& effort_;
+    const ScanArea& area_;
     LineDecoder& decoder_;
     const ONEDLineResult& symbol_;
     LineReader reader_;
@@ -162,7 +186,21 @@ private:
 
 TracedLocation searchLocation(const ONEDCtx& ctx, LineDecoder& decoder, const ONEDLineResult& symbol)
 {
-    return LocationSearch(ctx, decoder, symbol).run();
+    LocationSearch search(ctx, decoder, symbol);
+    const TracedLocation traced = search.run();
+    if (traced.plausible)
+        return traced;
+
+    // Turned about the ends of a line along the top or the bottom of the bars, a line leaves them at once, into what
+    // lies beyond the symbol: the edge of the picture, or print. The standards ask for no light there. From the
+    // middle of the bars, it stays in them.
+    const auto middle = search.readAcrossMiddle();
+    if (!middle)
+        return traced;
+    ONEDLineResult across = symbol;
+    across.extent = *middle;
+    const TracedLocation retraced = LocationSearch(ctx, decoder, across).run();
+    return retraced.plausible ? retraced : traced;
 }
 
 } // namespace skaldo

@@ -169,6 +169,9 @@ private:
             outline = traced.corners;
         }
         ONED_fixLocation(outline, ctx_.area);
+        // A line ends up to a sample beyond the last one that it read, which at the picture's edge lies off it.
+        for (TQPointF& corner : outline)
+            corner = ontoPicture(ctx_.area.image, corner);
         return outline;
     }
 

@@ -44,7 +44,9 @@ private:
     Crossing crossAt(TQPointF center)
     {
         const TQPointF reach = perpendicular(along_) * kCrossReach;
-        if (!samples_.ONED_extractLineNoAWB(area_, {center - reach, center + reach}, kCrossStep))
+        // Beyond the picture's edge, no bar can be seen to go on.
+        if (!isOnPicture(area_.image, center) ||
+            !samples_.ONED_extractLineNoAWB(area_, {center - reach, center + reach}, kCrossStep))
             return {center};
 
         const auto values = samples_.values();

@@ -1,3 +1,4 @@
+#include "engine/image/turn.h"
 #include "support/engine/bars.h"
 #include "support/engine/scan.h"
 
@@ -58,6 +59,58 @@ TEST(LineScan, OutlinesEveryFamilyWithAndWithoutTheLocationSearch)
                 TQB_setFlags(kCodeMaskNone, flags);
                 EXPECT_THAT(scan(picture, kLinear), AllOf(IsRead(sample.text), IsOutlinedAt(inkBounds(picture), 5)))
                     << turns << " quarter turns, flags " << flags;
+            }
+        }
+    }
+}
+
+/** Every corner on the picture, of pixels `size` wide and high, and the middle on the symbol. */
+MATCHER_P2(IsOutlinedWithin, size, symbol, "")
+{
+    if (!arg || !arg->locationPoints)
+        return false;
+    TQPointF middle;
+    for (const auto [x, y] : arg->locationPoints->points) {
+        if (x < -0.5 || y < -0.5 || x > size.x - 0.5 || y > size.y - 0.5)
+            return false;
+        middle = middle + TQPointF{static_cast<float>(x), static_cast<float>(y)} / 4;
+    }
+    return symbol.contains(toPointI(middle));
+}
+
+/** Each family's own quiet zones before and after the symbol, in modules. */
+PointI quietZonesOf(const Sample& sample)
+{
+    switch (sample.family) {
+    case kCodeMaskEanUpc: return {11, 7};
+    case kCodeMaskMSI: return {12, 12};
+    default: return {10, 10};
+    }
+}
+
+TEST(LineScan, ReadsAndOutlinesASymbolWhosePictureOrLightEndsAtItsQuietZones)
+{
+    // No light above and below the bars: the standards ask for none.
+    TQB_setFlags(kCodeMaskNone, kTraceAndVerify);
+    for (const Sample& sample : kSamples) {
+        for (const int moduleSize : {2, 3, 8}) {
+            const GrayImage symbol =
+                sample.draw({.height = 50, .moduleSize = static_cast<float>(moduleSize), .margin = 0});
+            const PointI zones{quietZonesOf(sample).x * moduleSize, quietZonesOf(sample).y * moduleSize};
+            for (const int dark : {0, 3 * moduleSize}) {
+                GrayImage picture(symbol.width() + zones.x + zones.y + 2 * dark, symbol.height() + 2 * dark, kBlack);
+                paste(picture, GrayImage(symbol.width() + zones.x + zones.y, symbol.height(), kWhite), {dark, dark});
+                paste(picture, symbol, {dark + zones.x, dark});
+                RectI box{dark + zones.x, dark, symbol.width(), symbol.height()};
+                for (int turns = 0; turns < 4; ++turns) {
+                    EXPECT_THAT(
+                        scan(picture, kLinear),
+                        AllOf(IsRead(sample.text), IsOutlinedWithin(PointI{picture.width(), picture.height()}, box)))
+                        << sample.text << " at " << moduleSize << " px, " << turns << " quarter turns, dark from "
+                        << dark;
+                    picture = turnedClockwise(picture);
+                    box = {picture.width() - box.bottom(), box.left, box.height, box.width};
+                }
             }
         }
     }
