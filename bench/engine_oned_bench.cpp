@@ -26,22 +26,7 @@ GrayImage frameWith(int symbology, std::string_view data)
 /** Every line is cut into hundreds of elements, and many of them look like quiet zones. */
 GrayImage randomCheckers()
 {
-    std::minstd_rand random;
-    const auto stripes = [&](int length) {
-        std::vector<std::uint8_t> pixels;
-        for (std::uint8_t colour = kBlack; std::ssize(pixels) < length; colour ^= kWhite)
-            pixels.insert(pixels.end(), random() % 8 == 0 ? 10 : 1 + random() % 3, colour);
-        return pixels;
-    };
-    const auto across = stripes(kWidth);
-    const auto down = stripes(kHeight);
-
-    GrayImage frame(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x)
-            frame(x, y) = across[x] ^ down[y];
-    }
-    return frame;
+    return test::randomCheckers(kWidth, kHeight, std::minstd_rand::default_seed);
 }
 
 void linearScan(benchmark::State& state, const GrayImage& frame, TQCodeMask families = kLinearFamilies)

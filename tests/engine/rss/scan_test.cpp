@@ -204,20 +204,7 @@ TEST(DataBar, ReadsNoStackedSymbolInNoiseWhenTryingHard)
     // Checkers of random sizes hold a great many half rows, and some pairs of them pass the check of the characters.
     constexpr int kWidth = 640;
     constexpr int kHeight = 360;
-    std::minstd_rand random(15);
-    const auto stripes = [&](int length) {
-        std::vector<std::uint8_t> pixels;
-        for (std::uint8_t colour = kBlack; std::ssize(pixels) < length; colour ^= kWhite)
-            pixels.insert(pixels.end(), random() % 8 == 0 ? 10 : 1 + random() % 3, colour);
-        return pixels;
-    };
-    const auto across = stripes(kWidth);
-    const auto down = stripes(kHeight);
-    GrayImage frame(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x)
-            frame(x, y) = across[x] ^ down[y];
-    }
+    const GrayImage frame = randomCheckers(kWidth, kHeight, 15);
 
     TQB_setLevel(4);
     TQB_setDirection(kDirectionOmni);

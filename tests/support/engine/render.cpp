@@ -205,6 +205,26 @@ GrayImage oneAboveTheOther(const GrayView& top, const GrayView& bottom)
     return g_rotate90cw(sideBySide(g_rotate90cw(top), g_rotate90cw(bottom)));
 }
 
+GrayImage randomCheckers(int width, int height, unsigned seed)
+{
+    std::minstd_rand random(seed);
+    const auto stripes = [&](int length) {
+        std::vector<std::uint8_t> pixels;
+        for (std::uint8_t colour = kBlack; std::ssize(pixels) < length; colour ^= kWhite)
+            pixels.insert(pixels.end(), random() % 8 == 0 ? 10 : 1 + random() % 3, colour);
+        return pixels;
+    };
+    const auto across = stripes(width);
+    const auto down = stripes(height);
+
+    GrayImage frame(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            frame(x, y) = across[x] ^ down[y];
+    }
+    return frame;
+}
+
 RectI inkBounds(const GrayView& picture)
 {
     PointI first{picture.width(), picture.height()};

@@ -58,6 +58,13 @@ GrayImage oneAboveTheOther(const GrayView& top, const GrayView& bottom);
 /** A square of uniform noise: the low byte of each draw of std::mt19937(seed), row by row. */
 GrayImage uniformNoise(int size, unsigned seed);
 
+/**
+ * Black and white checkers of random sizes: stripes across, of 1 to 3 pixels and now and then 10, laid over as many
+ * stripes down, drawn from std::minstd_rand(seed). Every line is cut into hundreds of elements, and many of them look
+ * like quiet zones.
+ */
+GrayImage randomCheckers(int width, int height, unsigned seed);
+
 /** The bounding box of the dark pixels. */
 RectI inkBounds(const GrayView& picture);
 
