@@ -1,6 +1,10 @@
 #include "engine/aztec/alignment.h"
 
 #include "engine/aztec/format.h"
+#include "engine/aztec/line_fit.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace skaldo::aztec {
 namespace {
@@ -98,7 +102,87 @@ TQPointF turnOntoLine(const BinaryImage& image, TQPointF pivot, TQPointF end, in
     return turned(static_cast<float>(first + last) / 2);
 }
 
+/** Pixels along the direction from the point to where the grey crosses the threshold, if it does within reach. */
+std::optional<float> crossingNear(const BinaryImage& image, TQPointF point, TQPointF direction, float reach)
+{
+    constexpr int kSamples = 8; // to either side
+
+    const float step = reach / kSamples;
+    const auto levelAt = [&](int sample) -> std::optional<float> {
+        const TQPointF p = point + direction * (step * static_cast<float>(sample));
+        if (!isInterior(image.pixels, p))
+            return std::nullopt;
+        return interpolate(image.pixels, p.x, p.y) - static_cast<float>(image.threshold);
+    };
+    auto before = levelAt(-kSamples);
+    for (int sample = 1 - kSamples; sample <= kSamples && before; ++sample) {
+        const auto after = levelAt(sample);
+        if (!after)
+            return std::nullopt;
+        if ((*before < 0) != (*after < 0))
+            return step * (static_cast<float>(sample) - *after / (*after - *before));
+        before = after;
+    }
+    return std::nullopt;
+}
+
+/**
+ * Where the symbol's edge crosses the axis. Along it, the boundaries between the alternating modules give the scale;
+ * across it, the sides of its modules give the line's own position, where the modules beside them differ.
+ */
+TQPointF edgeOnAxis(const BinaryImage& image, const TQPerspectiveTransform& toImage, TQPointF axis, int outermost)
+{
+    // Damage may hide some boundaries; a few that are left still give a line, but not one to trust out to the edge.
+    // Only where the modules beside the line differ from its own are there sides to see, on about half of them.
+    // With two a module at most, three sides lie on two modules or more.
+    const int minBoundaries = outermost / 2;
+    const int minSides = std::max(3, outermost / 4);
+    const TQPointF side = perpendicular(axis);
+    const auto through = [&](TQPointF module, TQPointF direction) { // one module, in pixels
+        return toImage(module + direction / 2) - toImage(module - direction / 2);
+    };
+    LineFit along;
+    LineFit across;
+    for (int module = 1; module <= outermost; ++module) {
+        const TQPointF center = axis * static_cast<float>(module);
+        const TQPointF outwards = through(center + axis / 2, axis);
+        const TQPointF sideways = through(center, side);
+        const float length = skaldo::length(outwards);
+        const float width = skaldo::length(sideways);
+        if (length <= 0 || width <= 0)
+            continue;
+        const auto boundary = module < outermost
+                                  ? crossingNear(image, toImage(center + axis / 2), outwards / length, length / 2)
+                                  : std::nullopt;
+        if (boundary)
+            along.add(static_cast<float>(module) + 0.5f, *boundary);
+        // Ink spread moves a boundary towards the light module, which lies on either side as often as on the other.
+        for (const float towards : {0.5f, -0.5f}) {
+            if (const auto offset = crossingNear(image, toImage(center + side * towards), sideways / width, width / 2))
+                across.add(static_cast<float>(module), *offset);
+        }
+    }
+
+    const float edge = static_cast<float>(outermost) + 0.5f;
+    TQPointF crossing = toImage(axis * edge);
+    if (along.count() >= minBoundaries)
+        crossing += normalized(through(axis * static_cast<float>(outermost), axis)) * along.yAt(edge);
+    if (across.count() >= minSides)
+        crossing += normalized(through(axis * static_cast<float>(outermost), side)) * across.yAt(edge);
+    return crossing;
+}
+
 } // namespace
+
+Quad measureOutline(const BinaryImage& image, const TQPerspectiveTransform& toImage, int size)
+{
+    const int outermost = size / 2;
+    const float edge = static_cast<float>(outermost) + 0.5f;
+    Quad crossings;
+    for (std::size_t i = 0; i < kAxes.size(); ++i)
+        crossings[i] = edgeOnAxis(image, toImage, kAxes[i], outermost);
+    return quadrilateralToQuadrilateral(scaled(kAxes, edge), crossings)(centeredSquare(edge));
+}
 
 GridFit alignToGrid(const BinaryImage& image, const TQPerspectiveTransform& toImage, int size)
 {

@@ -60,7 +60,9 @@ std::optional<DecodedSymbol> SymbolReader::decode(const GridFit& fit, const Form
         failedModules_ += size * size;
         return std::nullopt;
     }
-    return DecodedSymbol{std::move(*bytes), size, fit.toImage(centeredSquare(static_cast<float>(size) / 2))};
+    const Quad outline = format.compact ? fit.toImage(centeredSquare(static_cast<float>(size) / 2))
+                                        : measureOutline(image_, fit.toImage, size);
+    return DecodedSymbol{std::move(*bytes), size, outline};
 }
 
 } // namespace skaldo::aztec

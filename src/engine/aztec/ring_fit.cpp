@@ -1,37 +1,12 @@
 #include "engine/aztec/ring_fit.h"
 
+#include "engine/aztec/line_fit.h"
 #include "engine/geometry/line.h"
 
 #include <array>
 
 namespace skaldo::aztec {
 namespace {
-
-/** The least-squares line through points whose x is exact. */
-class LineFit {
-public:
-    void add(float x, float y)
-    {
-        ++count_;
-        sum_ += {x, y};
-        products_ += TQPointF{x, y} * x;
-    }
-
-    int count() const { return count_; }
-
-    /** There are at least two different x. */
-    float yAt(float x) const
-    {
-        const TQPointF mean = sum_ / static_cast<float>(count_);
-        const TQPointF spread = products_ - mean * sum_.x;
-        return mean.y + (x - mean.x) * spread.y / spread.x;
-    }
-
-private:
-    int count_ = 0;
-    TQPointF sum_;
-    TQPointF products_;
-};
 
 /** Modules from a point of the background to the first ink in a direction, if that is within one module. */
 std::optional<float> distanceToInk(const BinaryImage& image, const TQPerspectiveTransform& toImage, TQPointF from,

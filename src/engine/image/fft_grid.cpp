@@ -66,13 +66,20 @@ Plane<float> samplesOf(const GrayView& tile, float threshold)
     return samples;
 }
 
-/** The strongest frequency with a horizontal part, and a vertical part from first up to end. */
+/**
+ * The strongest frequency with a horizontal part, and a vertical part from first up to end. A wave of two pixels has
+ * no sign, and so no direction, and is left out: the sampled dots of a grid put one of their overtones there.
+ */
 PointI strongestFrequency(const Spectrum& spectrum, int first, int end)
 {
+    const int verticalLimit = spectrum.width() % 2 == 0 ? spectrum.width() / 2 : -1;
+    const int horizontalLimit = spectrum.height() - 1;
     PointI strongest;
     float largestPower = -1;
     for (int vertical = first; vertical < end; ++vertical) {
-        for (int horizontal = 1; horizontal < spectrum.height(); ++horizontal) {
+        if (vertical == verticalLimit)
+            continue;
+        for (int horizontal = 1; horizontal < horizontalLimit; ++horizontal) {
             const kiss_fft_cpx value = spectrum(vertical, horizontal);
             const float power = value.r * value.r + value.i * value.i;
             if (power > largestPower) {

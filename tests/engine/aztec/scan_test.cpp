@@ -140,6 +140,21 @@ TEST(Aztec, OutlinesTheSymbolInsideTheScanningRectangle)
     }
 }
 
+TEST(Aztec, OutlinesAFullRangeSymbolOnItsEdgeWhereThePictureEndsThere)
+{
+    // At large modules, the map that reads the symbol may be off by a tenth of a module at its edge, which is pixels.
+    for (const int size : {9, 14}) {
+        for (const int turns : {0, 1, 2, 3}) {
+            const GrayImage picture = render(BARCODE_AZTEC, fillingFor(size),
+                                             {.option2 = size, .moduleSize = 16, .margin = 0, .quarterTurns = turns});
+            const auto read = scanAztec(picture);
+            ASSERT_THAT(read, IsRead(fillingFor(size))) << size << ", " << turns << " quarter turns";
+            EXPECT_THAT(read, IsOutlinedAt({0, 0, picture.width(), picture.height()}, 1))
+                << size << ", " << turns << " quarter turns";
+        }
+    }
+}
+
 TEST(Aztec, ChoosesAmongSeveralSymbols)
 {
     const auto symbol = [](const char* data, int size) { return render(BARCODE_AZTEC, data, {.option2 = size}); };

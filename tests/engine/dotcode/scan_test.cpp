@@ -74,6 +74,17 @@ TEST(DotCode, ReadsASymbolThatPrintSurroundsBeyondItsQuietZone)
     }
 }
 
+TEST(DotCode, ReadsSmallDotsAtEvenModuleSizes)
+{
+    // Dots a few pixels across, sampled on a grid of whole pixels, make an overtone at the smallest wave there is.
+    for (const float module : {4.0f, 6.0f}) {
+        for (const int turns : {0, 1, 2, 3}) {
+            const GrayImage symbol = picture(kText, {.moduleSize = module, .quarterTurns = turns});
+            EXPECT_THAT(read(symbol), IsRead(kText)) << module << " px, " << turns << " quarter turns";
+        }
+    }
+}
+
 TEST(DotCode, ReadsShortMessagesWithTheirSparseLines)
 {
     for (const std::string data : {"Hello", "TEST", "abc", "12345"})

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -187,6 +188,23 @@ TEST(FftGrid, SeesAnAlignedGridThroughItsDiagonals)
             EXPECT_NEAR(grid.pitch2, pitch, 1e-3);
         }
     }
+}
+
+TEST(FftGrid, LeavesOutTheWaveOfTwoPixels)
+{
+    // Small round dots in a chessboard of 4-pixel cells: their overtone of two pixels outweighs the grid's own waves,
+    // which a tile of 36 pixels cuts between two frequencies.
+    const GrayImage tile = picture(36, 36, [](int x, int y) {
+        const int across = (x + 2) % 4;
+        const int down = (y + 2) % 4;
+        const bool dot = ((x + 2) / 4 + (y + 2) / 4) % 2 == 0 && std::abs(across - 2) + std::abs(down - 2) <= 1;
+        return dot ? 30 : 220;
+    });
+    const TQGridDirection grid = fft2d_byte_float(tile, 128);
+    EXPECT_TRUE(grid.found);
+    EXPECT_NEAR(toDegrees(grid.direction1), 45, 10);
+    EXPECT_NEAR(toDegrees(grid.direction2), 135, 10);
+    EXPECT_GT(std::min(grid.pitch1, grid.pitch2), 4);
 }
 
 TEST(FftGrid, NeedsTwoWavesOfLikeLengthInAUsableTile)
