@@ -91,12 +91,15 @@ std::optional<PDFTrace> longestTrace(LineProbe& probe, std::span<const PDFCandid
                                      Variant variant)
 {
     const auto measure = variant == Variant::Micro ? &PDFTrace::finds : &PDFTrace::length;
+    // A walk ends a step short of the column's end or a step beyond it, so lengths that differ by less are alike, and
+    // the stronger candidate keeps its place.
+    const int alike = variant == Variant::Micro ? 0 : toInt(2 * kCoarseStep);
     std::optional<PDFTrace> longest;
     for (const PDFCandidate& candidate : candidates) {
         if (longest && repeats(candidate.extent, *longest))
             continue;
         const auto trace = ONED_expandPDFStart(probe, candidate.extent, side, variant);
-        if (trace && (!longest || (*trace).*measure > (*longest).*measure))
+        if (trace && (!longest || (*trace).*measure > (*longest).*measure + alike))
             longest = trace;
     }
     return longest;
