@@ -143,7 +143,8 @@ TEST(Pdf417, ReadsSymbolsWhoseQuietZoneEndsAtTheEdgeOrAtPrint)
 }
 
 // Once the illumination is evened out, a wide margin grows grey towards the picture's edge, and that, or a dark
-// surface, may take the place of a pattern's wide bar beside the real pattern.
+// surface, may take the place of a pattern's wide bar beside the real pattern, or pass for a stop pattern read the
+// other way beside a truncated symbol. The ends of a truncated symbol's data may be seen a row off.
 TEST(Pdf417, ReadsAndOutlinesSymbolsInAWideMarginOrOnADarkSurface)
 {
     struct Case {
@@ -156,6 +157,8 @@ TEST(Pdf417, ReadsAndOutlinesSymbolsInAWideMarginOrOnADarkSurface)
     constexpr Case kCases[] = {
         {BARCODE_PDF417, 9, 10, 0, 3},
         {BARCODE_PDF417, 10, 2, 8, 2},
+        {BARCODE_PDF417COMP, 12, 2, 8, 3},
+        {BARCODE_PDF417COMP, 14, 10, 0, 1},
     };
     for (const auto& [symbology, moduleSize, margin, dark, quarterTurns] : kCases) {
         const GrayImage symbol = render(symbology, "HELLO WORLD",
