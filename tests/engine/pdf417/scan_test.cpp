@@ -144,7 +144,8 @@ TEST(Pdf417, ReadsSymbolsWhoseQuietZoneEndsAtTheEdgeOrAtPrint)
 
 // Once the illumination is evened out, a wide margin grows grey towards the picture's edge, and that, or a dark
 // surface, may take the place of a pattern's wide bar beside the real pattern, or pass for a stop pattern read the
-// other way beside a truncated symbol. The ends of a truncated symbol's data may be seen a row off.
+// other way beside a truncated symbol. The ends of a truncated symbol's data may be seen a row off. With large
+// modules, a stop pattern's last bar lies well beyond the rest of it.
 TEST(Pdf417, ReadsAndOutlinesSymbolsInAWideMarginOrOnADarkSurface)
 {
     struct Case {
@@ -155,10 +156,8 @@ TEST(Pdf417, ReadsAndOutlinesSymbolsInAWideMarginOrOnADarkSurface)
         int quarterTurns;
     };
     constexpr Case kCases[] = {
-        {BARCODE_PDF417, 9, 10, 0, 3},
-        {BARCODE_PDF417, 10, 2, 8, 2},
-        {BARCODE_PDF417COMP, 12, 2, 8, 3},
-        {BARCODE_PDF417COMP, 14, 10, 0, 1},
+        {BARCODE_PDF417, 9, 10, 0, 3},     {BARCODE_PDF417, 13, 2, 0, 3},      {BARCODE_PDF417, 10, 2, 8, 2},
+        {BARCODE_PDF417COMP, 12, 2, 8, 3}, {BARCODE_PDF417COMP, 14, 10, 0, 1},
     };
     for (const auto& [symbology, moduleSize, margin, dark, quarterTurns] : kCases) {
         const GrayImage symbol = render(symbology, "HELLO WORLD",
