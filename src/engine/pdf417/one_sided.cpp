@@ -115,15 +115,37 @@ Attempt readLines(LineProbe& probe, const Layout& layout, const Sampling& sampli
     return attempt;
 }
 
-/** Whether the pattern of the other side was traced where the layout puts it, so that the symbol is whole. */
+/** Where the layout puts a pattern's edges, in modules from where they belong. */
+std::array<float, 4> offsetsOf(const Layout& layout, const PDFTrace& pattern)
+{
+    const float start = columnStart(pattern.side == Side::Right ? layout.columns + 1 : kStartColumn);
+    const float end = start + kCodewordModules;
+    const TQPerspectiveTransform toModules = inverseMatix(layout.pdfTransform);
+    return {toModules(pattern.top.start).x - start, toModules(pattern.top.end).x - end,
+            toModules(pattern.bottom.start).x - start, toModules(pattern.bottom.end).x - end};
+}
+
+/**
+ * Whether the pattern of the other side was traced where the layout puts it, and in the direction of the rows, so that
+ * the symbol is whole.
+ */
 bool closes(const Layout& layout, const PDFTrace& opposite)
 {
     constexpr float kMaxOffset = kCodewordModules / 2.0f; // modules
 
-    const float expected = columnStart(opposite.side == Side::Right ? layout.columns + 1 : kStartColumn);
-    const TQPerspectiveTransform toModules = inverseMatix(layout.pdfTransform);
-    return std::ranges::all_of(std::array{opposite.top.start, opposite.bottom.start},
-                               [&](TQPointF edge) { return std::abs(toModules(edge).x - expected) <= kMaxOffset; });
+    const auto [topStart, topEnd, bottomStart, bottomEnd] = offsetsOf(layout, opposite);
+    // Read the other way, the end would lie before the start.
+    const auto isForward = [](float start, float end) { return end + kCodewordModules > start; };
+    return std::abs(topStart) <= kMaxOffset && std::abs(bottomStart) <= kMaxOffset && isForward(topStart, topEnd) &&
+           isForward(bottomStart, bottomEnd);
+}
+
+/** Whether a layout leaves the pattern that it extends where it was traced. */
+bool keeps(const Layout& layout, const PDFTrace& trace)
+{
+    constexpr float kMaxOffset = 3; // modules
+
+    return std::ranges::all_of(offsetsOf(layout, trace), [](float offset) { return std::abs(offset) <= kMaxOffset; });
 }
 
 std::optional<TQCodeResult> decode(const Attempt& attempt, const std::optional<PDFTrace>& opposite)
@@ -158,9 +180,12 @@ std::optional<TQCodeResult> readBeside(LineProbe& probe, const PDFTrace& trace, 
 
     const Attempt first = readLines(probe, layoutFromSide(trace, *survey), sampling, trace.side, Try::First);
     if (first.left.isLongEnough() && first.right.isLongEnough()) {
-        if (auto result =
-                decode(readLines(probe, layoutFromBorders(first), sampling, trace.side, Try::Second), opposite))
-            return result;
+        // Ends of the data seen in the wrong rows can turn the layout away from the pattern that it extends.
+        const Layout borders = layoutFromBorders(first);
+        if (keeps(borders, trace)) {
+            if (auto result = decode(readLines(probe, borders, sampling, trace.side, Try::Second), opposite))
+                return result;
+        }
     }
     return decode(first, opposite);
 }

@@ -13,6 +13,8 @@ constexpr int kSubstantialLength = 20;
 constexpr float kCoarseStep = 2.7f;
 constexpr float kTurningStep = 0.5f;
 constexpr float kGuardExtension = 10;
+/** Where the modules are wide, a line reaches across the quiet zone, so that the stop pattern's last bar shows. */
+constexpr float kGuardExtensionModules = 2;
 
 // Of its own width: a row address is recognised only together with its quiet zone.
 constexpr float kRowAddressExtension = 0.5f;
@@ -32,6 +34,12 @@ Segment turnedInto(TQPointF direction, const Segment& segment)
     return {segment.middle() - half, segment.middle() + half};
 }
 
+/** How far a line reaches beyond a start or stop pattern of this width, in pixels. */
+float guardExtension(float patternWidth)
+{
+    return std::max(kGuardExtension, kGuardExtensionModules * patternWidth / kCodewordModules);
+}
+
 /** Whether tracing the candidate would walk the same column along the same lines again. */
 bool repeats(const Segment& candidate, const PDFTrace& trace)
 {
@@ -46,7 +54,8 @@ void refineRowEnds(LineProbe& probe, Segment& left, Segment& right, Variant vari
     const TQPointF along = normalized(right.middle() - left.middle());
     const TQPointF step = perpendicular(along) * outwards;
     const TQPointF extension =
-        along * (variant == Variant::Micro ? kFineRowAddressExtension * left.length() : kGuardExtension);
+        along * (variant == Variant::Micro ? kFineRowAddressExtension * left.length()
+                                           : guardExtension(std::max(left.length(), right.length())));
     left = ONED_searchPDFStart(probe, turnedInto(along, left), {variant, Side::Left, step, extension}).extent;
     right = ONED_searchPDFStart(probe, turnedInto(along, right), {variant, Side::Right, step, extension}).extent;
 }
@@ -56,7 +65,8 @@ Segment refineLoneEnd(LineProbe& probe, Segment end, Side side, TQPointF along, 
 {
     for (const Anchor anchor : {Anchor::None, Anchor::FirstEdge, Anchor::SecondEdge}) {
         const TQPointF step = anchor == Anchor::None ? outwards : outwards * kTurningStep;
-        end = ONED_searchPDFStart(probe, end, {Variant::PDF417, side, step, along * kGuardExtension, anchor}).extent;
+        const TQPointF extension = along * guardExtension(end.length());
+        end = ONED_searchPDFStart(probe, end, {Variant::PDF417, side, step, extension, anchor}).extent;
     }
     return end;
 }
@@ -71,7 +81,8 @@ std::optional<PDFTrace> ONED_expandPDFStart(LineProbe& probe, const Segment& can
 
     const TQPointF along = directionOf(candidate);
     const TQPointF down = perpendicular(along) * kCoarseStep;
-    const TQPointF extension = along * (micro ? kRowAddressExtension * candidate.length() : kGuardExtension);
+    const TQPointF extension =
+        along * (micro ? kRowAddressExtension * candidate.length() : guardExtension(candidate.length()));
     const WalkEnd top = ONED_searchPDFStart(probe, candidate, {variant, side, -down, extension});
     const WalkEnd bottom = ONED_searchPDFStart(probe, candidate, {variant, side, down, extension});
 
@@ -91,12 +102,15 @@ std::optional<PDFTrace> longestTrace(LineProbe& probe, std::span<const PDFCandid
                                      Variant variant)
 {
     const auto measure = variant == Variant::Micro ? &PDFTrace::finds : &PDFTrace::length;
+    // A walk ends a step short of the column's end or a step beyond it, so lengths that differ by less are alike, and
+    // the stronger candidate keeps its place.
+    const int alike = variant == Variant::Micro ? 0 : toInt(2 * kCoarseStep);
     std::optional<PDFTrace> longest;
     for (const PDFCandidate& candidate : candidates) {
         if (longest && repeats(candidate.extent, *longest))
             continue;
         const auto trace = ONED_expandPDFStart(probe, candidate.extent, side, variant);
-        if (trace && (!longest || (*trace).*measure > (*longest).*measure))
+        if (trace && (!longest || (*trace).*measure > (*longest).*measure + alike))
             longest = trace;
     }
     return longest;

@@ -142,6 +142,45 @@ TEST(Pdf417, ReadsSymbolsWhoseQuietZoneEndsAtTheEdgeOrAtPrint)
     }
 }
 
+// Once the illumination is evened out, a wide margin grows grey towards the picture's edge, and that, or a dark
+// surface, may take the place of a pattern's wide bar beside the real pattern, or pass for a stop pattern read the
+// other way beside a truncated symbol. The ends of a truncated symbol's data may be seen a row off. With large
+// modules, a stop pattern's last bar lies well beyond the rest of it.
+TEST(Pdf417, ReadsAndOutlinesSymbolsInAWideMarginOrOnADarkSurface)
+{
+    struct Case {
+        int symbology;
+        int moduleSize;
+        int margin; // modules
+        int dark;   // modules of dark beyond the margin
+        int quarterTurns;
+    };
+    constexpr Case kCases[] = {
+        {BARCODE_PDF417, 9, 10, 0, 3},     {BARCODE_PDF417, 13, 2, 0, 3},      {BARCODE_PDF417, 10, 2, 8, 2},
+        {BARCODE_PDF417COMP, 12, 2, 8, 3}, {BARCODE_PDF417COMP, 14, 10, 0, 1},
+    };
+    for (const auto& [symbology, moduleSize, margin, dark, quarterTurns] : kCases) {
+        const GrayImage symbol = render(symbology, "HELLO WORLD",
+                                        {.moduleSize = static_cast<float>(moduleSize),
+                                         .margin = margin * moduleSize,
+                                         .quarterTurns = quarterTurns});
+        const int border = dark * moduleSize;
+        GrayImage picture(symbol.width() + 2 * border, symbol.height() + 2 * border, kBlack);
+        paste(picture, symbol, {border, border});
+
+        RectI ink = inkBounds(symbol);
+        ink.left += border;
+        ink.top += border;
+        // A truncated symbol is outlined through the middle of its first and last rows.
+        const bool truncated = symbology == BARCODE_PDF417COMP;
+        const float tolerance = static_cast<float>((truncated ? 3 : 2) * moduleSize);
+        const auto read = scanWithDetails(picture);
+        EXPECT_THAT(read, AllOf(IsRead("HELLO WORLD"), IsOutlinedAt(ink, tolerance)))
+            << moduleSize << " pixels, turned " << quarterTurns;
+        EXPECT_EQ(std::get<3>(detailsOf(read)), truncated) << moduleSize << " pixels";
+    }
+}
+
 TEST(Pdf417, ReadsWhatTheEncoderCompacts)
 {
     std::string ascii;
