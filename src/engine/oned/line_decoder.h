@@ -45,6 +45,11 @@ struct ONEDLineResult {
     TQCodeResult code;
     /** Where the symbol begins and ends on the line, in reading order. */
     Segment extent;
+    /**
+     * Part of the symbol was seen and not read, as an add-on behind an EAN or UPC symbol. Its bytes are then short of
+     * the symbol's, and a scan at a higher level may read it whole.
+     */
+    bool partial = false;
 };
 
 /** The lines that a scan lays. */

@@ -11,6 +11,7 @@
 #include "engine/result_types.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace skaldo {
 namespace {
@@ -21,6 +22,14 @@ constexpr int kFirstGradualEffort = 3;
 constexpr float kMinAreaShare = 0.03f;
 /** Of the image's height: how far from the centre a line may pass in centric scanning. */
 constexpr float kCentricReach = 0.1f;
+
+/** Whether a read gives the whole of a symbol that another read gave in part. */
+bool completes(const TQCodeResult& whole, const TQCodeResult& part)
+{
+    return whole.type == part.type && whole.bytes.size() > part.bytes.size() && whole.bytes.starts_with(part.bytes) &&
+           (!whole.location || !part.location ||
+            distanceF(centerOf(*whole.location), centerOf(*part.location)) < meanWidth(*part.location));
+}
 
 ScanArea scanAreaOf(const TQDECCtx& ctx)
 {
@@ -41,7 +50,8 @@ bool isWorthScanning(const ScanArea& area)
 /** The families at work on one level's lines, and what they have read. */
 class LineScan {
 public:
-    explicit LineScan(const ONEDCtx& ctx) : ctx_(ctx), reader_(ctx)
+    /** Where a higher level follows, a symbol that was read only in part is held back for it. */
+    LineScan(const ONEDCtx& ctx, bool higherLevelFollows) : ctx_(ctx), reader_(ctx), holdsBackParts_(higherLevelFollows)
     {
         for (const LineHook& hook : lineHooks()) {
             if (hook.family & ctx.engine.previousPassFamilies())
@@ -53,11 +63,16 @@ public:
     {
         if (!families_.empty() && isWorthScanning(ctx_.area))
             ONED_scanRect();
+        // With a symbol held back, a scan for a single code has what it would otherwise have reported: the searches
+        // of whole areas are left to the level that reports it.
         for (const Family& family : families_) {
-            if (!ctx_.engine.isComplete())
+            if (!ctx_.engine.isComplete() && (isMulti() || heldBack_.empty()))
                 family.decoder->searchArea();
         }
     }
+
+    /** The symbols read in part, with their outlines. */
+    std::vector<TQCodeResult> takeHeldBack() { return std::move(heldBack_); }
 
 private:
     struct Family {
@@ -187,7 +202,10 @@ private:
             if (code.moduleSizeY == 0)
                 code.moduleSizeY = meanHeight(*code.location);
         }
-        ctx_.engine.addCodeResult(std::move(code));
+        if (read.partial && holdsBackParts_)
+            heldBack_.push_back(std::move(code));
+        else
+            ctx_.engine.addCodeResult(std::move(code));
     }
 
     const ONEDCtx& ctx_;
@@ -195,6 +213,8 @@ private:
     LineReader reader_;
     ResultCache cache_;
     std::optional<ONEDLineResult> winner_;
+    const bool holdsBackParts_;
+    std::vector<TQCodeResult> heldBack_;
 };
 
 } // namespace
@@ -203,12 +223,25 @@ void ONED_scanGrayscale(TQDECCtx& ctx)
 {
     const int effort = ctx.settings.g_effortLevel;
     const int addedBefore = ctx.resultsAdded();
+    // A cheap level may read a symbol and miss its add-on, and its bytes would be wrong. What the higher levels do
+    // not read whole is reported as the lowest one read it.
+    std::vector<TQCodeResult> parts;
     for (int level = effort >= kFirstGradualEffort ? 0 : effort; level <= effort; ++level) {
         const ONEDCtx oned{ctx, ctx.settings, level, paramSetOf(level), scanAreaOf(ctx)};
-        LineScan(oned).run();
-        if (ctx.resultsAdded() > addedBefore)
+        LineScan scan(oned, level < effort);
+        scan.run();
+        if (ctx.isComplete())
+            return;
+        std::erase_if(parts, [&](const TQCodeResult& part) {
+            return std::ranges::any_of(ctx.results(),
+                                       [&](const TQCodeResult& whole) { return completes(whole, part); });
+        });
+        std::ranges::move(scan.takeHeldBack(), std::back_inserter(parts));
+        if (ctx.resultsAdded() > addedBefore && parts.empty())
             return;
     }
+    for (TQCodeResult& part : parts)
+        ctx.addCodeResult(std::move(part));
 }
 
 } // namespace skaldo

@@ -24,9 +24,13 @@ constexpr Symbology kSymbologies[] = {
     {kSubcodeAustraliaPost, kTypeAustraliaPost, isAustraliaPostSize, decode_AUSTRALIAN},
 };
 
-ONEDLineResult makeRead(TQResultType type, std::string text, const ClassifiedBars& symbol)
+ONEDLineResult makeRead(TQResultType type, std::string text, const ClassifiedBars& symbol, const GrayView& image)
 {
-    const Quad& corners = symbol.location;
+    // The heights are measured across the line, which crosses the bars only nearly square: at the ends of a row
+    // that reaches the picture's edge, the corners can lie a little off it.
+    Quad corners = symbol.location;
+    for (TQPointF& corner : corners)
+        corner = ontoPicture(image, corner);
     const int barCount = static_cast<int>(symbol.bars.size());
     return {{.type = type,
              .bytes = std::move(text),
@@ -75,7 +79,7 @@ private:
     {
         for (const Symbology& symbology : kSymbologies) {
             if (auto text = isActive(symbology) ? symbology.decode(symbol.bars) : std::nullopt)
-                return makeRead(symbology.type, std::move(*text), symbol);
+                return makeRead(symbology.type, std::move(*text), symbol, ctx_.area.image);
         }
         return std::nullopt;
     }

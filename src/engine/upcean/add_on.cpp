@@ -1,5 +1,6 @@
 #include "engine/upcean/add_on.h"
 
+#include "engine/geometry/line.h"
 #include "engine/oned/outline.h"
 #include "engine/oned/widths.h"
 #include "engine/upcean/modules.h"
@@ -10,7 +11,11 @@ namespace {
 
 // In modules.
 constexpr int kMinGap = 7;
+/** The widest gap that symbols print, and a module for the ink and the rounding. */
+constexpr int kMaxSeenGap = 13;
 constexpr float kQuietZone = 4;
+
+constexpr Limits kStartLimits{0.7f, 1.4f};
 
 constexpr float kMaxModuleChange = 1 / 0.6f;
 constexpr std::size_t kMaxEntries = 20;
@@ -38,8 +43,29 @@ bool UPC_checkAddonMatch(const Quad& symbol, const Quad& addOn)
     return distanceF(midpoint(addOn[0], addOn[3]), symbolEnd) <= distanceF(symbolStart, symbolEnd) / 3;
 }
 
-} // namespace
+/** As close as an add-on that was read must be, from the symbol's end side rather than its middle. */
+bool isStartBehind(const Quad& symbol, TQPointF start)
+{
+    const float width = distanceF(midpoint(symbol[0], symbol[3]), midpoint(symbol[1], symbol[2]));
+    const float fromEnd = TQB_getPointDistanceFromLine(start, symbol[1], symbol[2]);
+    return fromEnd <= width / 3 && fromEnd < TQB_getPointDistanceFromLine(start, symbol[0], symbol[3]);
+}
 
+/** Where an add-on starts behind the element `gap`, when its start can be told even though its digits were not read. */
+std::optional<TQPointF> seeAddOnStart(const Elements& elements, int gap, float module)
+{
+    const int gapModules = toModules(elements[gap], module);
+    const int first = gap + 1;
+    if (gapModules < kMinGap || gapModules > kMaxSeenGap || first + kAddOnStart.elements >= elements.size())
+        return std::nullopt;
+    const auto start = elements.take<kAddOnStart.elements>(first);
+    constexpr std::array modules{kAddOnStart.modulesOf(0), kAddOnStart.modulesOf(1), kAddOnStart.modulesOf(2)};
+    if (!fitsPattern(start, modules, kStartLimits) || spread(moduleOf(start, modules), module) > kMaxModuleChange)
+        return std::nullopt;
+    return elements.edge(first);
+}
+
+/** The add-on behind the element `gap`, which follows a symbol with modules of this width. */
 std::optional<AddOn> readAddOn(const Elements& elements, int gap, float module, std::span<const float> deformations)
 {
     if (toModules(elements[gap], module) < kMinGap)
@@ -60,6 +86,8 @@ std::optional<AddOn> readAddOn(const Elements& elements, int gap, float module, 
     return std::nullopt;
 }
 
+} // namespace
+
 void AddOnStore::add(AddOn addOn)
 {
     const auto known = std::ranges::find(entries_, addOn.digits, [](const Entry& entry) { return entry.addOn.digits; });
@@ -69,6 +97,16 @@ void AddOnStore::add(AddOn addOn)
         entries_.push_back({std::move(addOn), 1});
     std::ranges::sort(entries_, std::greater{},
                       [](const Entry& entry) { return std::pair(entry.addOn.digits.size(), entry.votes); });
+}
+
+void AddOnStore::readBehind(const Elements& elements, int gap, float module, std::span<const float> deformations,
+                            bool symbolWasRead)
+{
+    if (auto addOn = readAddOn(elements, gap, module, deformations))
+        add(std::move(*addOn));
+    else if (const auto start = symbolWasRead ? seeAddOnStart(elements, gap, module) : std::nullopt;
+             start && sightings_.size() < kMaxEntries)
+        sightings_.push_back(*start);
 }
 
 bool AddOnStore::hasFiveDigits() const
@@ -86,6 +124,14 @@ std::optional<OutlinedAddOn> AddOnStore::behind(const Segment& symbol, const Sca
             return OutlinedAddOn{entry.addOn.digits, outline};
     }
     return std::nullopt;
+}
+
+bool AddOnStore::isSeenBehind(const Segment& symbol, const ScanArea& area) const
+{
+    if (sightings_.empty())
+        return false;
+    const Quad symbolOutline = outlineOf(symbol, area);
+    return std::ranges::any_of(sightings_, [&](TQPointF start) { return isStartBehind(symbolOutline, start); });
 }
 
 } // namespace skaldo::upcean

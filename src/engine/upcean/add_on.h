@@ -15,9 +15,6 @@ struct AddOn {
     Segment extent;
 };
 
-/** The add-on behind the element `gap`, which follows a symbol with modules of this width. */
-std::optional<AddOn> readAddOn(const Elements& elements, int gap, float module, std::span<const float> deformations);
-
 struct OutlinedAddOn {
     std::string digits;
     Quad outline;
@@ -26,7 +23,12 @@ struct OutlinedAddOn {
 /** The add-ons of a scan. They are lower than their symbols, so other lines may have read them. */
 class AddOnStore {
 public:
-    void add(AddOn addOn);
+    /**
+     * Keeps the add-on behind the element `gap`, which follows a symbol with modules of this width. Failing that, and
+     * when the symbol was read there, keeps where an add-on starts whose digits could not be read.
+     */
+    void readBehind(const Elements& elements, int gap, float module, std::span<const float> deformations,
+                    bool symbolWasRead);
 
     bool hasFiveDigits() const;
 
@@ -36,14 +38,20 @@ public:
      */
     std::optional<OutlinedAddOn> behind(const Segment& symbol, const ScanArea& area) const;
 
+    /** Whether a line saw an add-on start right behind a symbol, whose digits may yet be read with more effort. */
+    bool isSeenBehind(const Segment& symbol, const ScanArea& area) const;
+
 private:
     struct Entry {
         AddOn addOn;
         int votes;
     };
 
+    void add(AddOn addOn);
+
     /** The most trusted first. */
     std::vector<Entry> entries_;
+    std::vector<TQPointF> sightings_;
 };
 
 } // namespace skaldo::upcean

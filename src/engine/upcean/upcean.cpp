@@ -81,6 +81,8 @@ public:
             // The symbol's own outline leaves it out, and the next pass is not to take it for another symbol's.
             if (ctx_.settings.g_enableMulti)
                 TQB_fillRect(ctx_.engine.image, kBlack, addOn->outline);
+        } else {
+            read.partial = addOns_.isSeenBehind(read.extent, ctx_.area);
         }
         return read;
     }
@@ -145,15 +147,17 @@ private:
             return;
 
         const int end = at + layout.elements;
+        bool hasDigits = false;
         for (const float deformation : ctx_.params.deformations) {
             const auto modules = profile->normalize(deformation);
-            if (auto digits = modules ? readDigits(layout, modules->counts) : std::nullopt)
+            if (auto digits = modules ? readDigits(layout, modules->counts) : std::nullopt) {
+                hasDigits = true;
                 (this->*add)({line, elements, at, end, *modules, std::move(*digits)});
+            }
         }
         if ((&layout != &kUpcE && &layout != &kEan13Right) || (flags_ & kEanUpcFlagNoAddOn))
             return;
-        if (auto addOn = readAddOn(elements, end, profile->meanModule(), ctx_.params.deformations))
-            addOns_.add(std::move(*addOn));
+        addOns_.readBehind(elements, end, profile->meanModule(), ctx_.params.deformations, hasDigits);
     }
 
     void addUpcE(const Piece& piece)

@@ -129,6 +129,30 @@ TEST(Postal, ReadsASymbolWhoseLightEndsAtItsQuietZone)
     }
 }
 
+TEST(Postal, KeepsTheOutlineOnAPictureThatEndsAtTheQuietZone)
+{
+    // The heights are measured square to the line, and the line need not cross the bars quite square: a corner can
+    // lie beyond the bars' ends by more than the quiet zone.
+    constexpr int kModule = 3;
+    const PointI quietZone{5 * kModule, 3 * kModule / 2};
+    for (const int turns : {0, 1, 2, 3}) {
+        const auto symbol =
+            render(BARCODE_PLANET, "12345678901", {.moduleSize = kModule, .margin = 0, .quarterTurns = turns});
+        const GrayImage picture =
+            onDarkSurface(symbol, turns % 2 == 0 ? quietZone : PointI{quietZone.y, quietZone.x}, 0);
+        for (const int level : {2, 3, 4, 5}) {
+            TQB_setLevel(level);
+            const auto read = scan(picture, kCodeMaskPostal);
+            ASSERT_THAT(read, IsRead("12345678901")) << turns << " turns, level " << level;
+            ASSERT_TRUE(read->locationPoints);
+            for (const auto [x, y] : read->locationPoints->points) {
+                EXPECT_TRUE(x >= -0.5 && y >= -0.5 && x <= picture.width() - 0.5 && y <= picture.height() - 0.5)
+                    << "(" << x << ", " << y << ") at " << turns << " turns, level " << level;
+            }
+        }
+    }
+}
+
 TEST(Postal, FollowsATiltedSymbolThatNoLineCrossesWhole)
 {
     const auto picture = render(BARCODE_RM4SCC, "SN34RD1A", {.tilt = 4, .blur = 0.7f, .noise = 3});

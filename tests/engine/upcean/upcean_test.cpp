@@ -90,6 +90,32 @@ TEST(EanUpc, AppendsAddOnsOfEveryParityUnlessToldOtherwise)
     EXPECT_THAT(read(BARCODE_EANX, "978020175284+12"), IsRead("9780201752847"));
 }
 
+TEST(EanUpc, ReadsTheAddOnsOfLargeSymbolsAtTheLevelsThatTryCheaperOnesFirst)
+{
+    // A cheaper level can read the symbol and miss its add-on, which would give wrong bytes.
+    for (const int level : {4, 5}) {
+        TQB_setLevel(level);
+        for (const int moduleSize : {10, 13, 16}) {
+            for (const int turns : {2, 3}) {
+                // An add-on has five modules of quiet zone behind it.
+                const RenderOptions options{.option2 = 9,
+                                            .moduleSize = static_cast<float>(moduleSize),
+                                            .margin = 5 * moduleSize,
+                                            .quarterTurns = turns};
+                for (const std::string addOn : {"", "12", "12345"}) {
+                    const std::string text = "5901234123457" + addOn;
+                    const GrayImage picture =
+                        render(BARCODE_EANX, "590123412345" + (addOn.empty() ? "" : "+" + addOn), options);
+                    EXPECT_THAT(scan(picture, kCodeMaskEanUpc), IsRead(text, kTypeEan13))
+                        << text << " at " << moduleSize << " px, " << turns << " turns, level " << level;
+                    EXPECT_THAT(bytesOf(scanAll(picture, kCodeMaskEanUpc)), testing::Contains(text))
+                        << text << " at " << moduleSize << " px, " << turns << " turns, level " << level;
+                }
+            }
+        }
+    }
+}
+
 TEST(EanUpc, DropsAnAddOnWithWrongParitiesOrOfAnotherSymbol)
 {
     // 12, with even parity in its second digit.
