@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dm/grey_runs.h"
 #include "engine/image/gray_image.h"
 #include "engine/image/pixel.h"
 
@@ -21,8 +22,9 @@ constexpr bool isUsableLength(float length)
 /** An image seen through a threshold. "Dark" is the colour of the finder, whichever that is. */
 class BinaryView {
 public:
-    BinaryView(const GrayView& image, int threshold, Polarity polarity)
-        : image_(image), threshold_(threshold), polarity_(polarity)
+    /** With the picture's column runs, its column tests pass over runs that cannot be dark. */
+    BinaryView(const GrayView& image, int threshold, Polarity polarity, ColumnRuns* columnRuns = nullptr)
+        : image_(image), threshold_(threshold), polarity_(polarity), columnRuns_(columnRuns)
     {
     }
 
@@ -42,19 +44,20 @@ public:
 
     bool isDarkPixel(PointI pixel) const { return isDarkValue(image_(pixel.x, pixel.y)); }
 
+    // Most tests meet a dark pixel within a few pixels; longer ones go on out of line, many pixels at a time.
+
     bool rowHasDarkPixel(int y, int left, int right) const
     {
-        return std::ranges::any_of(image_.row(y).subspan(left, right - left + 1),
-                                   [this](int value) { return isDarkValue(value); });
+        if (right - left >= kRowPixelsOneByOne)
+            return rowHasDarkPixelOfMany(y, left, right);
+        const std::uint8_t* pixels = image_.row(y).data();
+        return std::any_of(pixels + left, pixels + right + 1, [this](int value) { return isDarkValue(value); });
     }
 
     bool columnHasDarkPixel(int x, int top, int bottom) const
     {
-        for (int y = top; y <= bottom; ++y) {
-            if (isDarkPixel({x, y}))
-                return true;
-        }
-        return false;
+        const int last = std::min(bottom, top + kColumnPixelsOneByOne - 1);
+        return pixelsHaveDark(x, top, last) || (last < bottom && columnHasDarkPixelOfMany(x, last + 1, bottom));
     }
 
 private:
@@ -63,9 +66,34 @@ private:
         return polarity_ == Polarity::DarkOnLight ? value < threshold_ : value > threshold_;
     }
 
+    // Beyond these, rows are read many bytes at a time, and columns run by run.
+    static constexpr int kRowPixelsOneByOne = 64;
+    static constexpr int kColumnPixelsOneByOne = 128;
+
+    /** Whether no pixel of that range can be dark. */
+    bool isLight(GreyRange range) const
+    {
+        return polarity_ == Polarity::DarkOnLight ? range.low >= threshold_ : range.high <= threshold_;
+    }
+
+    bool rowHasDarkPixelOfMany(int y, int left, int right) const;
+    bool columnHasDarkPixelOfMany(int x, int top, int bottom) const;
+    /** Learns the run where it is clear. */
+    bool runHasDark(int x, int index) const;
+
+    bool pixelsHaveDark(int x, int top, int bottom) const
+    {
+        for (int y = top; y <= bottom; ++y) {
+            if (isDarkPixel({x, y}))
+                return true;
+        }
+        return false;
+    }
+
     GrayView image_;
     int threshold_;
     Polarity polarity_;
+    ColumnRuns* columnRuns_;
 };
 
 } // namespace skaldo::dm

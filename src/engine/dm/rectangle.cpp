@@ -373,9 +373,16 @@ void SeedReach::walk(Line& line, float distance) const
  */
 std::optional<int> SeedReach::greyBeside(TQPointF centre, TQPointF across) const
 {
-    const PointI first = toPointI(centre - across);
-    const PointI second = toPointI(centre + across);
-    if (!image_.contains(first.x, first.y) || !image_.contains(second.x, second.y))
+    // The walk stops where it leaves the image, so its points lie within a pixel of it and convert without the
+    // limits of toPointI; it truncates the same way.
+    const auto pixel = [](TQPointF p) { return PointI{static_cast<int>(p.x), static_cast<int>(p.y)}; };
+    const auto inside = [&](PointI p) {
+        return static_cast<unsigned>(p.x) < static_cast<unsigned>(image_.width()) &&
+               static_cast<unsigned>(p.y) < static_cast<unsigned>(image_.height());
+    };
+    const PointI first = pixel(centre - across);
+    const PointI second = pixel(centre + across);
+    if (!inside(first) || !inside(second))
         return std::nullopt;
     return (image_(first.x, first.y) + image_(second.x, second.y)) / 2;
 }

@@ -63,8 +63,9 @@ class BoxSweep {
 public:
     using Grow = std::function<BoxSearch(const BinaryView&)>;
 
-    BoxSweep(const GrayView& image, const ThresholdSweep& sweep, Polarity polarity, Grow grow)
+    BoxSweep(const GrayView& image, ColumnRuns& columnRuns, const ThresholdSweep& sweep, Polarity polarity, Grow grow)
         : image_(image),
+          columnRuns_(columnRuns),
           sweep_(sweep),
           polarity_(polarity),
           grow_(std::move(grow)),
@@ -96,11 +97,12 @@ private:
     {
         auto& box = boxes_[index];
         if (!box)
-            box = grow_(BinaryView(image_, sweep_.lowest() + index * sweep_.step, polarity_));
+            box = grow_(BinaryView(image_, sweep_.lowest() + index * sweep_.step, polarity_, &columnRuns_));
         return *box;
     }
 
     GrayView image_;
+    ColumnRuns& columnRuns_;
     const ThresholdSweep& sweep_;
     Polarity polarity_;
     Grow grow_;
@@ -113,6 +115,7 @@ class Search {
 public:
     Search(const GrayView& image, GridDecoder& decoder, Reporter& reporter)
         : image_(image),
+          columnRuns_(image),
           decoder_(decoder),
           reporter_(reporter),
           settings_(reporter.settings()),
@@ -159,7 +162,7 @@ private:
         for (const Polarity polarity : {Polarity::DarkOnLight, Polarity::LightOnDark}) {
             if (!isSearched(polarity, settings_))
                 continue;
-            BoxSweep boxes(image_, sweep, polarity,
+            BoxSweep boxes(image_, columnRuns_, sweep, polarity,
                            [&](const BinaryView& view) { return findRectangle(view, seed, reach); });
             for (int threshold = sweep.lowest(); threshold <= sweep.highest(); threshold += sweep.step) {
                 const BinaryView view(image_, threshold, polarity);
@@ -223,6 +226,8 @@ private:
     }
 
     GrayView image_;
+    /** Shared by the boxes of every seed, threshold and polarity. */
+    ColumnRuns columnRuns_;
     GridDecoder& decoder_;
     Reporter& reporter_;
     const EngineSettings& settings_;
