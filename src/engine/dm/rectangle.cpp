@@ -183,7 +183,7 @@ public:
         for (int pass = 0;; ++pass) {
             bool metDark = false;
             for (const auto side : kSides) {
-                const Push push = this->push(side);
+                const Push push = this->push<false>(side);
                 if (ranOut(push))
                     return pass == 0 ? Growth::Escaped : Growth::RanOut;
                 metDark |= push == Push::MetDark;
@@ -206,7 +206,7 @@ public:
             bool metDark = false;
             for (const auto side : kSides) {
                 walls_[side] = isFree[side] ? distanceFromSeed(side) + step_ : radius;
-                const Push push = this->push(side);
+                const Push push = this->push<true>(side);
                 if (ranOut(push))
                     return pass == 0 ? Growth::Escaped : Growth::RanOut;
                 if (push == Push::ReachedWall && !isFree[side]) {
@@ -234,6 +234,8 @@ public:
                lines_[Bottom] < image_.height();
     }
 
+    /** A walled side goes no further than its wall. */
+    template <bool kWalled>
     Push push(Side side)
     {
         const int outward = side == Right || side == Bottom ? 1 : -1;
@@ -244,9 +246,8 @@ public:
 
         const PointI direction = kOutward[side];
         const int seedLine = isColumn(side) ? seed_.x : seed_.y;
-        const std::optional<int>& wallDistance = walls_[side];
-        const int wall = wallDistance ? seedLine + outward * *wallDistance : edge;
-        if (wallDistance && outward * (line - wall) >= 0)
+        const int wall = kWalled ? seedLine + outward * walls_[side] : edge;
+        if (kWalled && outward * (line - wall) >= 0)
             return Push::Clear;
         const int last = outward > 0 ? std::min(edge, wall) : std::max(edge, wall);
         bool metDark = false;
@@ -262,7 +263,7 @@ public:
                     return Push::LeftImage;
                 break;
             }
-            if (wallDistance && line == wall)
+            if (kWalled && line == wall)
                 return Push::ReachedWall;
         }
         // The side stands on the first line of its clear run, so that it asks for no more light than a quiet zone.
@@ -305,8 +306,8 @@ private:
     int clearRun_;
     /** The column or row of each side. */
     std::array<int, 4> lines_;
-    /** How far from the seed each side may go, where it may not go as far as it likes. */
-    std::array<std::optional<int>, 4> walls_;
+    /** How far from the seed each side may go, when it is walled. */
+    std::array<int, 4> walls_{};
 };
 
 /** Moves the side from a to b, `distance` pixels from the seed, outward until it is clear. */
