@@ -62,9 +62,10 @@ GrayImage onLight(GrayImage picture, PointI& origin)
  * longer than this, as of a label or of a symbol cut out at its quiet zone, the picture is searched with its edges
  * drawn on beyond it, so that seeds lie no further than a quarter of a window from both its ends: beyond a quiet zone
  * that ends the picture lies light, and a box that runs into dark at an edge runs on into dark. In longer pictures, as
- * camera frames, the strips without seeds are a small part of the picture, and more seeds would cost more.
+ * camera frames, whose sides are 480 pixels at the least, the strips without seeds are a small part of the picture,
+ * and more seeds would cost more.
  */
-constexpr int kMaxSideDrawnOn = 10 * kSeedWindowSize; // pixels
+constexpr int kMaxSideDrawnOn = 8 * kSeedWindowSize; // pixels
 
 /** Where along a side the picture starts, and how long it is drawn on. */
 struct Extent {
