@@ -3,15 +3,31 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 namespace skaldo::dm {
 namespace {
 
-constexpr int kSeedBoxRadius = 10;    // pixels
+constexpr int kSeedBoxRadius = 10; // pixels
+/**
+ * Where the usual box ran out, it may have started beyond the edge of a symbol near its seed, in print that follows a
+ * narrow quiet zone; a box that starts this close around the seed starts inside that zone or the symbol.
+ */
+constexpr int kNearSeedBoxRadius = 2; // pixels
 constexpr int kThoroughClearRun = 10; // lines
 constexpr float kImageMargin = 3;     // pixels
+/** The shortest edge that the corner correction takes. */
+constexpr int kMinOutline = 20; // pixels
 
-enum class Push { Clear, MetDark, LeftImage, OutOfReach };
+/** ReachedWall: it met dark as far as it may go, and stands there. */
+enum class Push { Clear, MetDark, LeftImage, OutOfReach, ReachedWall };
+
+/**
+ * RanOut: a side ran out of the image or of its reach in a later pass than the first. Abandoned: a box from the near
+ * start took in the whole of the usual start, or outgrew what it is for.
+ */
+enum class Growth { Closed, MetNoDark, Escaped, RanOut, Abandoned };
 
 bool ranOut(Push push)
 {
@@ -151,14 +167,65 @@ public:
     enum Side { Right, Bottom, Left, Top };
 
     /** A side stops at the first of `clearRun` clear lines in a row. */
-    UprightBox(const BinaryView& image, PointI seed, int step, int clearRun, SeedReach& reach)
+    UprightBox(const BinaryView& image, PointI seed, int radius, int step, int clearRun, SeedReach& reach)
         : image_(image),
           seed_(seed),
           reach_(reach),
           step_(step),
           clearRun_(clearRun),
-          lines_{seed.x + kSeedBoxRadius, seed.y + kSeedBoxRadius, seed.x - kSeedBoxRadius, seed.y - kSeedBoxRadius}
+          lines_{seed.x + radius, seed.y + radius, seed.x - radius, seed.y - radius}
     {
+    }
+
+    /** Pushes the sides out, pass after pass, until a pass meets no dark. */
+    Growth grow()
+    {
+        for (int pass = 0;; ++pass) {
+            bool metDark = false;
+            for (const auto side : kSides) {
+                const Push push = this->push<false>(side);
+                if (ranOut(push))
+                    return pass == 0 ? Growth::Escaped : Growth::RanOut;
+                metDark |= push == Push::MetDark;
+            }
+            if (!metDark)
+                return pass == 0 ? Growth::MetNoDark : Growth::Closed;
+        }
+    }
+
+    /**
+     * Grows from close around the seed as if the print beyond a symbol's quiet zone began at this distance: each side
+     * stops there, unless it stops sooner, and where it meets dark there it is free to grow on, a step a pass, so that
+     * the sides still nearer the seed see their lines as long as the box has grown. Once no side is nearer, the box
+     * has taken in all of the usual start, from which the usual box ran out.
+     */
+    Growth growFromNear(int radius, int maxOutline)
+    {
+        std::array<bool, 4> isFree{};
+        for (int pass = 0;; ++pass) {
+            bool metDark = false;
+            for (const auto side : kSides) {
+                walls_[side] = isFree[side] ? distanceFromSeed(side) + step_ : radius;
+                const Push push = this->push<true>(side);
+                if (ranOut(push))
+                    return pass == 0 ? Growth::Escaped : Growth::RanOut;
+                if (push == Push::ReachedWall && !isFree[side]) {
+                    isFree[side] = true;
+                    if (std::ranges::all_of(isFree, std::identity()))
+                        return Growth::Abandoned;
+                }
+                metDark |= push == Push::MetDark || push == Push::ReachedWall;
+            }
+            if (!metDark)
+                return pass == 0 ? Growth::MetNoDark : Growth::Closed;
+            if (!isNarrowerThan(maxOutline))
+                return Growth::Abandoned;
+        }
+    }
+
+    bool isNarrowerThan(int pixels) const
+    {
+        return lines_[Right] - lines_[Left] < pixels || lines_[Bottom] - lines_[Top] < pixels;
     }
 
     bool isInside() const
@@ -167,6 +234,8 @@ public:
                lines_[Bottom] < image_.height();
     }
 
+    /** A walled side goes no further than its wall. */
+    template <bool kWalled>
     Push push(Side side)
     {
         const int outward = side == Right || side == Bottom ? 1 : -1;
@@ -177,9 +246,13 @@ public:
 
         const PointI direction = kOutward[side];
         const int seedLine = isColumn(side) ? seed_.x : seed_.y;
+        const int wall = kWalled ? seedLine + outward * walls_[side] : edge;
+        if (kWalled && outward * (line - wall) >= 0)
+            return Push::Clear;
+        const int last = outward > 0 ? std::min(edge, wall) : std::max(edge, wall);
         bool metDark = false;
         int clearLines = 0;
-        for (;; line = outward > 0 ? std::min(line + step_, edge) : std::max(line - step_, edge)) {
+        for (;; line = outward > 0 ? std::min(line + step_, last) : std::max(line - step_, last)) {
             if (!reach_.allows(toPointF(direction), static_cast<float>(outward * (line - seedLine))))
                 return Push::OutOfReach;
             const bool dark = hasDarkPixel(side, line);
@@ -190,6 +263,8 @@ public:
                     return Push::LeftImage;
                 break;
             }
+            if (kWalled && line == wall)
+                return Push::ReachedWall;
         }
         // The side stands on the first line of its clear run, so that it asks for no more light than a quiet zone.
         line -= outward * (clearLines - 1);
@@ -208,7 +283,15 @@ public:
 private:
     static constexpr std::array<PointI, 4> kOutward{{{1, 0}, {0, 1}, {-1, 0}, {0, -1}}};
 
+    static constexpr std::array kSides{Right, Bottom, Left, Top};
+
     static bool isColumn(Side side) { return side == Right || side == Left; }
+
+    int distanceFromSeed(Side side) const
+    {
+        const int outward = side == Right || side == Bottom ? 1 : -1;
+        return outward * (lines_[side] - (isColumn(side) ? seed_.x : seed_.y));
+    }
 
     bool hasDarkPixel(Side side, int line) const
     {
@@ -223,6 +306,8 @@ private:
     int clearRun_;
     /** The column or row of each side. */
     std::array<int, 4> lines_;
+    /** How far from the seed each side may go, when it is walled. */
+    std::array<int, 4> walls_{};
 };
 
 /** Moves the side from a to b, `distance` pixels from the seed, outward until it is clear. */
@@ -252,29 +337,45 @@ Push pushAngledSide(const BinaryView& image, TQPointF& a, TQPointF& b, TQPointF 
 
 } // namespace
 
-BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int step, bool thorough, SeedReach& reach)
+BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int step, bool thorough, SeedReach& reach,
+                                    bool usualStartEscapes, int seedSpacing)
 {
-    UprightBox box(image, seed, thorough ? 1 : step, thorough ? kThoroughClearRun : 1, reach);
+    const int lineStep = thorough ? 1 : step;
+    const int clearRun = thorough ? kThoroughClearRun : 1;
+    const auto cornersOf = [&](const UprightBox& box) {
+        const Quad corners = box.corners();
+        const auto points = findExtremePoints(image, corners, meanWidth(corners));
+        return points && isPlausibleUpright(*points) ? points : std::nullopt;
+    };
+
+    UprightBox box(image, seed, kSeedBoxRadius, lineStep, clearRun, reach);
     if (!box.isInside())
         return {.escapes = true};
-
-    for (int pass = 0;; ++pass) {
-        bool metDark = false;
-        for (const auto side : {UprightBox::Right, UprightBox::Bottom, UprightBox::Left, UprightBox::Top}) {
-            const Push push = box.push(side);
-            if (ranOut(push))
-                return {.escapes = pass == 0};
-            metDark |= push == Push::MetDark;
-        }
-        if (!metDark && pass == 0)
-            return {};
-        if (!metDark)
-            break;
+    if (!usualStartEscapes) {
+        const Growth growth = box.grow();
+        if (growth == Growth::Closed)
+            return {cornersOf(box)};
+        // Light print around a symbol light on dark is not what the near start is for.
+        if (growth != Growth::Escaped || image.polarity() != Polarity::DarkOnLight)
+            return {.escapes = growth == Growth::Escaped};
     }
 
-    const Quad corners = box.corners();
-    const auto points = findExtremePoints(image, corners, meanWidth(corners));
-    return {points && isPlausibleUpright(*points) ? points : std::nullopt};
+    // Each side of the near box gets at least as far where more pixels count as dark, so where it runs out or is
+    // abandoned, it is there too, or sooner. One that closes around less than a symbol's outline lies in a module or a
+    // ring of them.
+    // A symbol whose dark modules span more than the seed spacing and the usual start either way holds a seed at least
+    // the usual distance inside it. With quiet zones narrower than that distance and a side's step, its outline spans
+    // less than this; a box from the near start that has grown wider both ways is not needed.
+    const int maxOutline = seedSpacing + 4 * kSeedBoxRadius + lineStep;
+    UprightBox near(image, seed, kNearSeedBoxRadius, lineStep, clearRun, reach);
+    switch (near.growFromNear(kSeedBoxRadius, maxOutline)) {
+    case Growth::Closed: break;
+    case Growth::MetNoDark: return {.usualStartEscapes = true};
+    default: return {.escapes = true, .usualStartEscapes = true};
+    }
+    if (near.isNarrowerThan(kMinOutline))
+        return {.usualStartEscapes = true};
+    return {cornersOf(near), false, true};
 }
 
 BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int step, bool thorough)

@@ -19,6 +19,11 @@ struct BoxSearch {
      * as far, along lines at least as long, and the same box fails there too.
      */
     bool escapes = false;
+    /**
+     * The box that starts at the usual distance around its seed ran out in its first pass. It does so again where more
+     * pixels count as dark, and there only a box that starts nearer the seed is worth growing.
+     */
+    bool usualStartEscapes = false;
 };
 
 /**
@@ -86,8 +91,16 @@ private:
     std::vector<Line> lines_;
 };
 
-/** An upright box. A thorough search moves it pixel by pixel and across narrow gaps. */
-BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int step, bool thorough, SeedReach& reach);
+/** Pixels between seeds, at the effort level that spaces them furthest. */
+constexpr int kWidestSeedSpacing = 72;
+
+/**
+ * An upright box. A thorough search moves it pixel by pixel and across narrow gaps. Where the box from the usual start
+ * runs out, or is known to, one starts again close around the seed, for a symbol too small to hold a seed further
+ * inside it than that start: so it needs to know how far apart the seeds lie.
+ */
+BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int step, bool thorough, SeedReach& reach,
+                                    bool usualStartEscapes = false, int seedSpacing = kWidestSeedSpacing);
 
 /** A box turned clockwise by the angle. */
 BoxSearch detectRectangleAngled(const BinaryView& image, PointI seed, int step, float radians, SeedReach& reach);

@@ -56,6 +56,54 @@ GrayImage onLight(GrayImage picture, PointI& origin)
     return canvas;
 }
 
+/**
+ * Seeds lie half a window in from the first cell and, with the rest of the last cell, further from the far end, so
+ * that a small symbol at the edge of a picture that ends at its quiet zone may hold none. Along a side of a picture no
+ * longer than this, as of a label or of a symbol cut out at its quiet zone, the picture is searched with its edges
+ * drawn on beyond it, so that seeds lie no further than a quarter of a window from both its ends: beyond a quiet zone
+ * that ends the picture lies light, and a box that runs into dark at an edge runs on into dark. In longer pictures, as
+ * camera frames, whose sides are 480 pixels at the least, the strips without seeds are a small part of the picture,
+ * and more seeds would cost more.
+ */
+constexpr int kMaxSideDrawnOn = 8 * kSeedWindowSize; // pixels
+
+/** Where along a side the picture starts, and how long it is drawn on. */
+struct Extent {
+    int offset;
+    int length;
+};
+
+Extent drawnOn(int length, bool pictureEnds)
+{
+    // One window long, a side has one seed, at its middle.
+    if (!pictureEnds || length <= kSeedWindowSize || length > kMaxSideDrawnOn)
+        return {0, length};
+    // The last seed lies half a window before the end of the last whole cell, and no further from the picture's end
+    // than the margin.
+    constexpr int kMargin = kSeedWindowSize / 4;
+    return {kMargin, (length + kSeedWindowSize / 2 + kCropGrid - 1) / kCropGrid * kCropGrid};
+}
+
+/** The origin moves with the picture. */
+GrayImage withEdgesDrawnOn(GrayImage picture, PointI& origin, bool endsAcross, bool endsDown)
+{
+    const Extent x = drawnOn(picture.width(), endsAcross);
+    const Extent y = drawnOn(picture.height(), endsDown);
+    if (x.length == picture.width() && y.length == picture.height())
+        return picture;
+
+    GrayImage canvas(x.length, y.length);
+    for (int row = 0; row < y.length; ++row) {
+        const auto source = picture.row(std::clamp(row - y.offset, 0, picture.height() - 1));
+        const auto target = canvas.row(row);
+        std::ranges::fill(target.first(x.offset), source.front());
+        std::ranges::copy(source, target.begin() + x.offset);
+        std::ranges::fill(target.subspan(x.offset + picture.width()), source.back());
+    }
+    origin = origin - PointI{x.offset, y.offset};
+    return canvas;
+}
+
 /** The filters of a thorough search join dots into modules, whether they show as dark, as light or as both. */
 void searchWithVariants(const GrayView& image, GridDecoder& decoder, Reporter reporter)
 {
@@ -80,7 +128,9 @@ void DM_scanGrayscale(TQDECCtx& ctx)
 {
     const RectI crop = dm::alignedCrop(ctx);
     PointI origin = crop.origin();
-    GrayImage image = dm::onLight(whiteBalanced(ctx.image.view().cropped(crop)), origin);
+    // Only where the crop reaches both ends of a side does the picture end there.
+    GrayImage image = dm::withEdgesDrawnOn(dm::onLight(whiteBalanced(ctx.image.view().cropped(crop)), origin), origin,
+                                           crop.width == ctx.image.width(), crop.height == ctx.image.height());
 
     dm::GridDecoder decoder(ctx.settings);
     dm::searchWithVariants(image, decoder, {ctx, origin, 1});

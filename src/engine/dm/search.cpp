@@ -57,11 +57,12 @@ bool isSearched(Polarity polarity, const EngineSettings& settings)
 /**
  * The boxes that one seed grows at the thresholds of a sweep. A box that runs out of the image does so again at every
  * threshold that makes more pixels dark, and on fine texture it crosses the whole picture each time; only the first
- * of those is grown: dark on light the lowest, light on dark the highest.
+ * of those is grown: dark on light the lowest, light on dark the highest. They are grown from fewer dark pixels to
+ * more, so that a box from the usual start that has run out once is not grown again.
  */
 class BoxSweep {
 public:
-    using Grow = std::function<BoxSearch(const BinaryView&)>;
+    using Grow = std::function<BoxSearch(const BinaryView&, bool usualStartEscapes)>;
 
     BoxSweep(const GrayView& image, ColumnRuns& columnRuns, const ThresholdSweep& sweep, Polarity polarity, Grow grow)
         : image_(image),
@@ -96,8 +97,11 @@ private:
     const BoxSearch& grown(int index)
     {
         auto& box = boxes_[index];
-        if (!box)
-            box = grow_(BinaryView(image_, sweep_.lowest() + index * sweep_.step, polarity_, &columnRuns_));
+        if (!box) {
+            box = grow_(BinaryView(image_, sweep_.lowest() + index * sweep_.step, polarity_, &columnRuns_),
+                        usualStartEscapes_);
+            usualStartEscapes_ |= box->usualStartEscapes;
+        }
         return *box;
     }
 
@@ -109,6 +113,7 @@ private:
     std::vector<std::optional<BoxSearch>> boxes_;
     /** The boxes escape from this index on dark on light, and below it light on dark. */
     int border_;
+    bool usualStartEscapes_ = false;
 };
 
 class Search {
@@ -162,8 +167,9 @@ private:
         for (const Polarity polarity : {Polarity::DarkOnLight, Polarity::LightOnDark}) {
             if (!isSearched(polarity, settings_))
                 continue;
-            BoxSweep boxes(image_, columnRuns_, sweep, polarity,
-                           [&](const BinaryView& view) { return findRectangle(view, seed, reach); });
+            BoxSweep boxes(image_, columnRuns_, sweep, polarity, [&](const BinaryView& view, bool usualStartEscapes) {
+                return findRectangle(view, seed, reach, usualStartEscapes);
+            });
             for (int threshold = sweep.lowest(); threshold <= sweep.highest(); threshold += sweep.step) {
                 const BinaryView view(image_, threshold, polarity);
                 if (const auto points = boxes.at(threshold); points && isNew(view, *points))
@@ -174,10 +180,11 @@ private:
         }
     }
 
-    BoxSearch findRectangle(const BinaryView& view, const Seed& seed, SeedReach& reach) const
+    BoxSearch findRectangle(const BinaryView& view, const Seed& seed, SeedReach& reach, bool usualStartEscapes) const
     {
         const auto upright = [&] {
-            return detectRectangleVFromPoint(view, seed.point, params_.rectangleStep, isThorough(settings_), reach);
+            return detectRectangleVFromPoint(view, seed.point, params_.rectangleStep, isThorough(settings_), reach,
+                                             usualStartEscapes, params_.seedStep * params_.cellSize);
         };
         if (seed.direction.found && seed.direction.mainDirection != 0) {
             const float radians = toRadians(static_cast<float>(seed.direction.mainDirection));
@@ -185,7 +192,7 @@ private:
             if (angled.points || !seed.isFirst)
                 return angled;
             const BoxSearch fallback = upright();
-            return {fallback.points, angled.escapes && fallback.escapes};
+            return {fallback.points, angled.escapes && fallback.escapes, fallback.usualStartEscapes};
         }
         return upright();
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 #include <random>
+#include <ranges>
 
 namespace skaldo::dm {
 namespace {
@@ -120,6 +121,36 @@ TEST(DataMatrixBox, EscapesOnlyWhenItCannotStartOrRunsOutInItsFirstPass)
             const BoxSearch box = grow(BinaryView(c.picture, 128, Polarity::DarkOnLight), c.seed, radians);
             EXPECT_FALSE(box.points) << c.name;
             EXPECT_EQ(box.escapes, c.escapes) << c.name << (radians ? ", turned" : ", upright");
+        }
+    }
+}
+
+TEST(DataMatrixBox, StartsNearItsSeedWherePrintFollowsTheQuietZoneWithinTheUsualStart)
+{
+    // One module of light, then print: from a seed a few pixels inside the symbol's edge, the usual start lies in the
+    // print. The box still closes around the symbol, at the steps of the higher effort levels.
+    constexpr int kModule = 3;
+    const GrayImage symbol =
+        render(BARCODE_DATAMATRIX, "1234", {.option2 = 4, .moduleSize = kModule, .margin = kModule});
+    GrayImage page(symbol.width() + 100, symbol.height() + 100, 40);
+    paste(page, symbol, {50, 50});
+    RectI ink = inkBounds(symbol);
+    ink.left += 50;
+    ink.top += 50;
+    for (const PointI seed : {PointI{ink.left + 4, ink.top + 20}, PointI{ink.left + 20, ink.bottom() - 5},
+                              PointI{ink.right() - 6, ink.top + 26}}) {
+        for (const int step : {1, 3}) {
+            const BoxSearch box =
+                detectRectangleVFromPoint(BinaryView(page, 128, Polarity::DarkOnLight), seed, step, false);
+            SCOPED_TRACE(testing::Message() << seed.x << "," << seed.y << " in steps of " << step);
+            ASSERT_TRUE(box.points);
+            const auto [left, right] = std::ranges::minmax(*box.points | std::views::transform(&TQPointF::x));
+            const auto [top, bottom] = std::ranges::minmax(*box.points | std::views::transform(&TQPointF::y));
+            // The dark pixels nearest the corners of the box: those of the symbol's outermost modules.
+            EXPECT_NEAR(left, ink.left, 1);
+            EXPECT_NEAR(top, ink.top, 1);
+            EXPECT_NEAR(right, ink.right() - 1, 1);
+            EXPECT_NEAR(bottom, ink.bottom() - 1, 1);
         }
     }
 }

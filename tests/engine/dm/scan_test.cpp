@@ -123,51 +123,72 @@ TEST(DataMatrix, ReadsALargeSymbolWithARoughEdge)
     EXPECT_THAT(read(page), IsRead("rough"));
 }
 
+struct PrintedCase {
+    EncoderSize size;
+    int moduleSize;
+    int level;
+    /** Where dark print follows the quiet zone; the picture ends at it on the other sides. */
+    std::string_view printedSides;
+};
+
+/** Reads the symbol in every quarter turn with one module of quiet zone; the print before it is wider by the shift. */
+void expectReadWithPrintAround(const PrintedCase& c, int shift = 0)
+{
+    constexpr std::uint8_t kPrint = 40;
+    constexpr int kPrintWidth = 50; // pixels
+
+    TQB_setLevel(c.level);
+    for (const int turns : {0, 1, 2, 3}) {
+        const GrayImage symbol = picture("1234", {.option2 = c.size,
+                                                  .moduleSize = static_cast<float>(c.moduleSize),
+                                                  .margin = c.moduleSize,
+                                                  .quarterTurns = turns});
+        const auto printWidth = [&](char side, int extra) {
+            return c.printedSides.find(side) != std::string_view::npos ? kPrintWidth + extra : 0;
+        };
+        const PointI at{printWidth('L', shift), printWidth('T', shift / 2)};
+        GrayImage page(at.x + symbol.width() + printWidth('R', 0), at.y + symbol.height() + printWidth('B', 0), kPrint);
+        paste(page, symbol, at);
+        RectI ink = inkBounds(symbol);
+        ink.left += at.x;
+        ink.top += at.y;
+
+        const auto result = read(page);
+        SCOPED_TRACE(testing::Message() << c.size << " at " << c.moduleSize << " px, level " << c.level << ", " << turns
+                                        << " quarter turns, print on '" << c.printedSides << "', shifted by " << shift);
+        ASSERT_THAT(result, IsRead("1234"));
+        EXPECT_THAT(result, IsOutlinedAt(ink, static_cast<float>(c.moduleSize)));
+        for (const auto& corner : result->locationPoints->points) {
+            EXPECT_TRUE(corner.x >= 0 && corner.x < page.width() && corner.y >= 0 && corner.y < page.height());
+        }
+    }
+}
+
 TEST(DataMatrix, ReadsASymbolWhoseLightEndsAtItsQuietZone)
 {
     // A Data Matrix asks for one module of light around it: then a picture cut out at that zone ends, or on a label
     // dark print begins.
-    constexpr std::uint8_t kPrint = 40;
-    constexpr int kPrintWidth = 50; // pixels
-
-    struct Case {
-        EncoderSize size;
-        int moduleSize;
-        int level;
-        /** Where dark print follows the quiet zone; the picture ends at it on the other sides. */
-        std::string_view printedSides;
-    };
-    const Case cases[] = {
+    const PrintedCase cases[] = {
         {kSize8x32, 3, 3, ""},    {kSize8x32, 4, 2, ""},      {kSize10x10, 3, 4, ""},    {kSize16x48, 2, 5, ""},
         {kSize24x24, 16, 2, ""},  {kSize144x144, 3, 3, ""},   {kSize8x32, 5, 3, "LTRB"}, {kSize16x16, 4, 5, "LT"},
         {kSize24x24, 3, 4, "RB"}, {kSize144x144, 4, 3, "LR"},
     };
-    for (const Case& c : cases) {
-        TQB_setLevel(c.level);
-        for (const int turns : {0, 1, 2, 3}) {
-            const GrayImage symbol = picture("1234", {.option2 = c.size,
-                                                      .moduleSize = static_cast<float>(c.moduleSize),
-                                                      .margin = c.moduleSize,
-                                                      .quarterTurns = turns});
-            const auto printWidth = [&](char side) {
-                return c.printedSides.find(side) != std::string_view::npos ? kPrintWidth : 0;
-            };
-            const PointI at{printWidth('L'), printWidth('T')};
-            GrayImage page(at.x + symbol.width() + printWidth('R'), at.y + symbol.height() + printWidth('B'), kPrint);
-            paste(page, symbol, at);
-            RectI ink = inkBounds(symbol);
-            ink.left += at.x;
-            ink.top += at.y;
+    for (const PrintedCase& c : cases)
+        expectReadWithPrintAround(c);
+}
 
-            const auto result = read(page);
-            SCOPED_TRACE(testing::Message() << c.size << " at " << c.moduleSize << " px, level " << c.level << ", "
-                                            << turns << " quarter turns, print on '" << c.printedSides << "'");
-            ASSERT_THAT(result, IsRead("1234"));
-            EXPECT_THAT(result, IsOutlinedAt(ink, static_cast<float>(c.moduleSize)));
-            for (const auto& corner : result->locationPoints->points) {
-                EXPECT_TRUE(corner.x >= 0 && corner.x < page.width() && corner.y >= 0 && corner.y < page.height());
-            }
-        }
+TEST(DataMatrix, ReadsASmallSymbolWhoseQuietZonePrintFollows)
+{
+    // A box that starts around a seed near the symbol's edge starts in the print, and a small symbol beside the end of
+    // a picture may lie beyond the last seed of the usual grid.
+    const PrintedCase cases[] = {
+        {kSize8x32, 3, 3, "LTRB"}, {kSize10x10, 3, 4, "LTRB"}, {kSize10x10, 3, 3, "L"},
+        {kSize10x10, 4, 4, "LT"},  {kSize8x18, 3, 5, "T"},     {kSize8x18, 3, 3, "L"},
+    };
+    for (const PrintedCase& c : cases) {
+        // Seeds fall on other places of the symbol.
+        for (const int shift : {0, 7, 14, 21})
+            expectReadWithPrintAround(c, shift);
     }
 }
 

@@ -16,6 +16,7 @@ enum EncoderSize {
     kSize16x16 = 4,
     kSize24x24 = 8,
     kSize144x144 = 24,
+    kSize8x18 = 25,
     kSize8x32 = 26,
     kSize12x36 = 28,
     kSize16x48 = 30,
