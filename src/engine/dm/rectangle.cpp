@@ -204,13 +204,14 @@ public:
         std::array<bool, 4> isFree{};
         for (int pass = 0;; ++pass) {
             bool metDark = false;
-            for (const auto side : kSides) {
-                walls_[side] = isFree[side] ? distanceFromSeed(side) + step_ : radius;
+            for (std::size_t index = 0; index < kSides.size(); ++index) {
+                const Side side = kSides[index];
+                walls_[index] = isFree[index] ? distanceFromSeed(side) + step_ : radius;
                 const Push push = this->push<true>(side);
                 if (ranOut(push))
                     return pass == 0 ? Growth::Escaped : Growth::RanOut;
-                if (push == Push::ReachedWall && !isFree[side]) {
-                    isFree[side] = true;
+                if (push == Push::ReachedWall && !isFree[index]) {
+                    isFree[index] = true;
                     if (std::ranges::all_of(isFree, std::identity()))
                         return Growth::Abandoned;
                 }
