@@ -161,6 +161,24 @@ bool goesOnBeyond(std::span<const TQPointF> centers, const Print& print)
     return hasBarBeyond(centers.front(), -pitch) || hasBarBeyond(centers.back(), pitch);
 }
 
+/**
+ * Whether the stretch's bars and spaces keep their colour a quarter of their width to either side of the line, as
+ * bars do that the line crosses, and stripes that it runs along at a slant do not: their runs along the line are
+ * long only because the line follows them.
+ */
+bool standsAcross(const Print& print, const Elements& elements, Stretch stretch, TQPointF along)
+{
+    const TQPointF across = perpendicular(along);
+    int holding = 0;
+    for (int i = stretch.first; i < stretch.first + stretch.count; ++i) {
+        const TQPointF middle = midpoint(elements.edge(i), elements.edge(i + 1));
+        const TQPointF offset = across * (distanceF(elements.edge(i), elements.edge(i + 1)) / 4);
+        const bool light = print.isLight(middle);
+        holding += print.isLight(middle + offset) == light && print.isLight(middle - offset) == light;
+    }
+    return 4 * holding >= 3 * stretch.count;
+}
+
 } // namespace
 
 std::optional<BarRow> findBarRow(const Elements& elements, int threshold, const GrayView& image)
@@ -172,8 +190,11 @@ std::optional<BarRow> findBarRow(const Elements& elements, int threshold, const 
     const Segment extent{elements.edge(stretch.first), elements.edge(stretch.first + stretch.count)};
     const Print print{image, grayLevelOf(threshold, elements, stretch, image)};
     const float meanElement = extent.length() / static_cast<float>(stretch.count);
+    const float scaledRunLength = kMaxRunElements * meanElement;
+    const bool isLarge = scaledRunLength > kMaxRunLength &&
+                         standsAcross(print, elements, stretch, normalized(extent.end - extent.start));
     BarRow row{print, extent.middle(), angleOf(extent.start - extent.end), stretch.count,
-               std::max(kMaxRunLength, kMaxRunElements * meanElement)};
+               isLarge ? scaledRunLength : kMaxRunLength};
     row.runCount = std::max(row.runCount, expandLineFromCenter(row, row.angle, 1).count());
 
     const Plateau down = climb(row, -kTurnStep);
