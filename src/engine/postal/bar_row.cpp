@@ -10,8 +10,13 @@ namespace {
 
 constexpr int kMinEvenElements = 11;
 constexpr int kMaxRuns = 177;
-/** Pixels. Anything wider lies outside the symbol. */
+/** Pixels. Anything wider lies outside the symbol, unless its bars are printed larger. */
 constexpr float kMaxRunLength = 10;
+/**
+ * Of the mean element that the line measured. Bars and spaces are equally wide, and the narrowest quiet zone is three
+ * of them: a run this long is no longer a bar or a space, even where ink spread widens the bars.
+ */
+constexpr float kMaxRunElements = 1.5f;
 constexpr int kMaxGrowth = 2;
 
 constexpr float kTurnStep = 0.02f; // radians
@@ -62,18 +67,19 @@ struct Transitions {
 };
 
 /** Stops before a run that is too long for the symbol, or much longer than the one before. */
-Transitions walk(const Print& print, TQPointF from, TQPointF direction, float step, float lengthBehind)
+Transitions walk(const Print& print, TQPointF from, TQPointF direction, float step, float maxRunLength,
+                 float lengthBehind)
 {
     const auto isLight = [&](float distance) { return print.isLight(from + direction * distance); };
 
     Transitions found;
     bool light = isLight(0);
     float runStart = -lengthBehind;
-    float previousLength = kMaxRunLength;
+    float previousLength = maxRunLength;
     for (int i = 1; found.count < std::ssize(found.distances); ++i) {
         const float distance = step * static_cast<float>(i);
         const float length = distance - runStart;
-        if (length > kMaxRunLength || length > kMaxGrowth * previousLength)
+        if (length > maxRunLength || length > kMaxGrowth * previousLength)
             break;
         if (isLight(distance) == light)
             continue;
@@ -108,12 +114,14 @@ struct Runs {
     }
 };
 
-Runs expandLineFromCenter(const Print& print, TQPointF center, float angle, float step)
+Runs expandLineFromCenter(const BarRow& row, float angle, float step)
 {
     const TQPointF direction = unitVector(angle);
-    Runs runs{walk(print, center, direction, step, 0), {}};
-    if (runs.forward.count > 0)
-        runs.backward = walk(print, center, -direction, step, runs.forward.distances[0] - step / 2);
+    Runs runs{walk(row.print, row.center, direction, step, row.maxRunLength, 0), {}};
+    if (runs.forward.count > 0) {
+        const float lengthBehind = runs.forward.distances[0] - step / 2;
+        runs.backward = walk(row.print, row.center, -direction, step, row.maxRunLength, lengthBehind);
+    }
     return runs;
 }
 
@@ -130,7 +138,7 @@ Plateau climb(const BarRow& row, float turn)
     Plateau plateau{row.angle, row.angle, row.runCount};
     for (int i = 1; i <= kMaxTurnSteps && plateau.runCount <= kMaxRuns; ++i) {
         const float angle = row.angle + turn * static_cast<float>(i);
-        const int count = expandLineFromCenter(row.print, row.center, angle, 1).count();
+        const int count = expandLineFromCenter(row, angle, 1).count();
         if (count < plateau.runCount)
             break;
         plateau = {count > plateau.runCount ? angle : plateau.from, angle, count};
@@ -153,6 +161,24 @@ bool goesOnBeyond(std::span<const TQPointF> centers, const Print& print)
     return hasBarBeyond(centers.front(), -pitch) || hasBarBeyond(centers.back(), pitch);
 }
 
+/**
+ * Whether the stretch's bars and spaces keep their colour a quarter of their width to either side of the line, as
+ * bars do that the line crosses, and stripes that it runs along at a slant do not: their runs along the line are
+ * long only because the line follows them.
+ */
+bool standsAcross(const Print& print, const Elements& elements, Stretch stretch, TQPointF along)
+{
+    const TQPointF across = perpendicular(along);
+    int holding = 0;
+    for (int i = stretch.first; i < stretch.first + stretch.count; ++i) {
+        const TQPointF middle = midpoint(elements.edge(i), elements.edge(i + 1));
+        const TQPointF offset = across * (distanceF(elements.edge(i), elements.edge(i + 1)) / 4);
+        const bool light = print.isLight(middle);
+        holding += print.isLight(middle + offset) == light && print.isLight(middle - offset) == light;
+    }
+    return 4 * holding >= 3 * stretch.count;
+}
+
 } // namespace
 
 std::optional<BarRow> findBarRow(const Elements& elements, int threshold, const GrayView& image)
@@ -163,8 +189,13 @@ std::optional<BarRow> findBarRow(const Elements& elements, int threshold, const 
 
     const Segment extent{elements.edge(stretch.first), elements.edge(stretch.first + stretch.count)};
     const Print print{image, grayLevelOf(threshold, elements, stretch, image)};
-    BarRow row{print, extent.middle(), angleOf(extent.start - extent.end), stretch.count};
-    row.runCount = std::max(row.runCount, expandLineFromCenter(row.print, row.center, row.angle, 1).count());
+    const float meanElement = extent.length() / static_cast<float>(stretch.count);
+    const float scaledRunLength = kMaxRunElements * meanElement;
+    const bool isLarge = scaledRunLength > kMaxRunLength &&
+                         standsAcross(print, elements, stretch, normalized(extent.end - extent.start));
+    BarRow row{print, extent.middle(), angleOf(extent.start - extent.end), stretch.count,
+               isLarge ? scaledRunLength : kMaxRunLength};
+    row.runCount = std::max(row.runCount, expandLineFromCenter(row, row.angle, 1).count());
 
     const Plateau down = climb(row, -kTurnStep);
     const Plateau up = climb(row, kTurnStep);
@@ -173,12 +204,12 @@ std::optional<BarRow> findBarRow(const Elements& elements, int threshold, const 
                              : std::ranges::max(down, up, {}, &Plateau::runCount);
     if (best.runCount > kMaxRuns)
         return std::nullopt;
-    return BarRow{print, row.center, (best.from + best.to) / 2, best.runCount};
+    return BarRow{print, row.center, (best.from + best.to) / 2, best.runCount, row.maxRunLength};
 }
 
 std::vector<TQPointF> findBarCenters(const BarRow& row, float step)
 {
-    const Runs runs = expandLineFromCenter(row.print, row.center, row.angle, step);
+    const Runs runs = expandLineFromCenter(row, row.angle, step);
     if (runs.count() != row.runCount)
         return {};
 

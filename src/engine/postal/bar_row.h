@@ -34,6 +34,8 @@ struct BarRow {
     float angle;
     /** The bars and the spaces between them. */
     int runCount;
+    /** Pixels: a longer run lies outside the symbol. */
+    float maxRunLength;
 
     std::size_t barCount() const { return static_cast<std::size_t>(runCount) / 2 + 1; }
 };

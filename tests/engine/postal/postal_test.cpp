@@ -129,6 +129,26 @@ TEST(Postal, ReadsASymbolWhoseLightEndsAtItsQuietZone)
     }
 }
 
+TEST(Postal, ReadsSymbolsPrintedLargeOrScannedFine)
+{
+    // Bars and spaces wider than any that a small symbol's run walk takes for part of it.
+    struct Case {
+        const Sample& sample;
+        float module; // pixels
+        float tilt;   // degrees
+    };
+    const Case cases[] = {
+        {kSamples[0], 11, 0}, {kSamples[0], 16, 3}, {kSamples[5], 13, 0}, {kSamples[5], 16, 0}, {kSamples[5], 24, 2}};
+    for (const Case& c : cases) {
+        for (const int turns : {0, 1, 2, 3}) {
+            const RenderOptions options{.moduleSize = c.module, .quarterTurns = turns, .tilt = c.tilt};
+            EXPECT_THAT(scan(renderAimed(c.sample.symbology, c.sample.data, options), kCodeMaskPostal),
+                        IsRead(c.sample.text, c.sample.type))
+                << c.sample.data << ", " << c.module << " px, " << c.tilt << " degrees, " << turns << " turns";
+        }
+    }
+}
+
 TEST(Postal, KeepsTheOutlineOnAPictureThatEndsAtTheQuietZone)
 {
     // The heights are measured square to the line, and the line need not cross the bars quite square: a corner can
