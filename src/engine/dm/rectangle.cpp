@@ -284,7 +284,9 @@ public:
 private:
     static constexpr std::array<PointI, 4> kOutward{{{1, 0}, {0, 1}, {-1, 0}, {0, -1}}};
 
+    /** In the order of their values, so that a side's place in a pass is also its index. */
     static constexpr std::array kSides{Right, Bottom, Left, Top};
+    static_assert(std::ranges::is_sorted(kSides) && kSides.front() == 0);
 
     static bool isColumn(Side side) { return side == Right || side == Left; }
 
@@ -376,7 +378,7 @@ BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int st
     }
     if (near.isNarrowerThan(kMinOutline))
         return {.usualStartEscapes = true};
-    return {cornersOf(near), false, true};
+    return {.points = cornersOf(near), .usualStartEscapes = true};
 }
 
 BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int step, bool thorough)
