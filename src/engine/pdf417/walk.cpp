@@ -30,7 +30,11 @@ struct Find {
 class Walker {
 public:
     Walker(LineProbe& probe, const Segment& from, const Walk& walk)
-        : probe_(probe), walk_(walk), sampling_{from.length() / kSamplesPerPattern}, end_{from}
+        : probe_(probe),
+          walk_(walk),
+          sampling_{from.length() / kSamplesPerPattern},
+          end_{from},
+          lastNumber_(walk.rapNumber)
     {
     }
 
@@ -51,6 +55,7 @@ public:
                 linesPassed_ = 0;
                 end_.extent = find->extent;
                 end_.rapNumber = find->rapNumber.value_or(end_.rapNumber);
+                end_.endAddress = find->rapNumber;
                 line = lineAfter(find->extent);
             } else {
                 ++linesPassed_;

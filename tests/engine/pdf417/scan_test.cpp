@@ -102,6 +102,32 @@ TEST(MicroPdf417, ReadsEveryVersion)
     }
 }
 
+// Tilted, a line across a row address pattern runs through several rows, so the walk down its column loses it a row or
+// two before the symbol's edge, where the walk across the last rows takes it on.
+TEST(MicroPdf417, ReadsSymbolsTiltedSoThatALineCrossesSeveralRows)
+{
+    struct Case {
+        int columns;
+        int length;
+        float moduleSize;
+        float tilt;
+    };
+    constexpr Case kCases[] = {{1, 120, 4, 25}, {2, 120, 3, 30}, {3, 60, 4, 25}, {4, 120, 6, 20}};
+    for (const auto& [columns, length, moduleSize, tilt] : kCases) {
+        const std::string letters = randomBytes(length, 'A', 'Z');
+        const RenderOptions options{.option2 = columns, .moduleSize = moduleSize, .tilt = tilt};
+        const GrayImage picture = render(BARCODE_MICROPDF417, letters, options);
+        const int rows = encodeModules(BARCODE_MICROPDF417, letters, options).height();
+        for (int level = 2; level <= 5; ++level) {
+            TQB_setLevel(level);
+            const auto read = scanWithDetails(picture);
+            EXPECT_THAT(read, IsRead(letters, kTypeMicroPDF417))
+                << columns << " columns tilted " << tilt << " degrees, level " << level;
+            EXPECT_EQ(std::get<0>(detailsOf(read)), rows) << columns << " columns, level " << level;
+        }
+    }
+}
+
 // Label software and scanned labels give pictures that end at the quiet zone of the standard, and labels print right
 // up to it: a module beside MicroPDF417, two beside PDF417. Along the column of a tall symbol at small modules, a line
 // between rows may miss its row address, and the blur where the quiet zone meets the picture's edge or print may show
