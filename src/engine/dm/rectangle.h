@@ -91,6 +91,18 @@ private:
     std::vector<Line> lines_;
 };
 
+/**
+ * A picture no larger than a label, or than a symbol cut out with its quiet zone, as drawn on for its search. Such a
+ * picture costs little to search, and there boxes spend more on symbols whose quiet zone print follows. Camera frames
+ * are larger.
+ */
+constexpr int kMaxSmallPictureSide = 18 * 24; // pixels
+
+inline bool isSmallPicture(const GrayView& image)
+{
+    return image.width() <= kMaxSmallPictureSide && image.height() <= kMaxSmallPictureSide;
+}
+
 /** Pixels between seeds, at the effort level that spaces them furthest. */
 constexpr int kWidestSeedSpacing = 72;
 

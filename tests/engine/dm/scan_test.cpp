@@ -192,6 +192,22 @@ TEST(DataMatrix, ReadsASmallSymbolWhoseQuietZonePrintFollows)
     }
 }
 
+TEST(DataMatrix, ReadsASmallSymbolWhoseQuietZoneIsNarrowerThanTheStepOfItsLevel)
+{
+    // Boxes grow 4 px a step at level 2 and 3 px at level 3, and so pass over one module of 2 or 3 px into the print.
+    struct ShiftedCase {
+        PrintedCase printed;
+        int shift;
+    };
+    const ShiftedCase cases[] = {
+        {{kSize16x16, 2, 3, "LTRB"}, 7},  {{kSize16x48, 2, 3, "RB"}, 0},   {{kSize24x24, 2, 3, "LTRB"}, 14},
+        {{kSize16x16, 3, 2, "LTRB"}, 21}, {{kSize10x10, 3, 2, "LTRB"}, 0}, {{kSize8x18, 3, 2, "LTRB"}, 0},
+        {{kSize16x48, 2, 2, "LTRB"}, 0},
+    };
+    for (const ShiftedCase& c : cases)
+        expectReadWithPrintAround(c.printed, c.shift);
+}
+
 TEST(DataMatrix, ReadsMirroredSymbols)
 {
     EXPECT_THAT(read(picture("mirror", {.option2 = kSize16x16, .mirrored = true})), IsRead("mirror"));
