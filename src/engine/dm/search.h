@@ -9,7 +9,11 @@ namespace skaldo::dm {
 /** The side of the window around a seed whose texture is judged, in pixels. */
 constexpr int kSeedWindowSize = 48;
 
-/** Searches an image from its centre outward and reports its symbols, until the scan is complete. */
-void detectDMSobel(const GrayView& image, SobelCells& sobel, GridDecoder& decoder, Reporter& reporter);
+/**
+ * Searches an image from its centre outward and reports its symbols, until the scan is complete. A thorough search of
+ * the image itself, the first of its images, also finds what the plain search finds.
+ */
+void detectDMSobel(const GrayView& image, SobelCells& sobel, GridDecoder& decoder, Reporter& reporter,
+                   bool isFirstImage = true);
 
 } // namespace skaldo::dm

@@ -208,6 +208,20 @@ TEST(DataMatrix, ReadsASmallSymbolWhoseQuietZoneIsNarrowerThanTheStepOfItsLevel)
         expectReadWithPrintAround(c.printed, c.shift);
 }
 
+TEST(DataMatrix, ReadsWithTheThoroughFlagWhatItReadsWithout)
+{
+    // A thorough search crosses gaps inside a symbol, and so also one module of quiet zone, into the print beyond.
+    const PrintedCase cases[] = {
+        {kSize16x16, 4, 3, "LTRB"},
+        {kSize8x32, 3, 4, "LTRB"},
+        {kSize24x24, 3, 4, "RB"},
+        {kSize16x48, 2, 3, "RB"},
+    };
+    TQB_setFlags(kDataMatrix, kDataMatrixFlagThorough);
+    for (const PrintedCase& c : cases)
+        expectReadWithPrintAround(c);
+}
+
 TEST(DataMatrix, ReadsMirroredSymbols)
 {
     EXPECT_THAT(read(picture("mirror", {.option2 = kSize16x16, .mirrored = true})), IsRead("mirror"));
