@@ -347,7 +347,7 @@ Push pushAngledSide(const BinaryView& image, TQPointF& a, TQPointF& b, TQPointF 
 } // namespace
 
 BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int step, bool thorough, SeedReach& reach,
-                                    bool usualStartEscapes, int seedSpacing)
+                                    bool usualStartEscapes, int seedSpacing, bool inSmallPicture)
 {
     const int lineStep = thorough ? 1 : step;
     const int clearRun = thorough ? kThoroughClearRun : 1;
@@ -375,7 +375,7 @@ BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int st
     // A symbol whose dark modules span more than the seed spacing and the usual start either way holds a seed at least
     // the usual distance inside it. With quiet zones narrower than that distance and a side's step, its outline spans
     // less than this; a box from the near start that has grown wider both ways is not needed.
-    const int nearStep = isSmallPicture(image.gray()) ? std::min(lineStep, kNearSeedBoxStep) : lineStep;
+    const int nearStep = inSmallPicture ? std::min(lineStep, kNearSeedBoxStep) : lineStep;
     const int maxOutline = seedSpacing + 4 * kSeedBoxRadius + nearStep;
     UprightBox near(image, seed, kNearSeedBoxRadius, nearStep, clearRun, reach);
     switch (near.growFromNear(kSeedBoxRadius, maxOutline, nearStep == lineStep)) {

@@ -91,28 +91,17 @@ private:
     std::vector<Line> lines_;
 };
 
-/**
- * A picture no larger than a label, or than a symbol cut out with its quiet zone, as drawn on for its search. Such a
- * picture costs little to search, and there boxes spend more on symbols whose quiet zone print follows. Camera frames
- * are larger.
- */
-constexpr int kMaxSmallPictureSide = 18 * 24; // pixels
-
-inline bool isSmallPicture(const GrayView& image)
-{
-    return image.width() <= kMaxSmallPictureSide && image.height() <= kMaxSmallPictureSide;
-}
-
 /** Pixels between seeds, at the effort level that spaces them furthest. */
 constexpr int kWidestSeedSpacing = 72;
 
 /**
  * An upright box. A thorough search moves it pixel by pixel and across narrow gaps. Where the box from the usual start
  * runs out, or is known to, one starts again close around the seed, for a symbol too small to hold a seed further
- * inside it than that start: so it needs to know how far apart the seeds lie.
+ * inside it than that start: so it needs to know how far apart the seeds lie, and whether it is in a small picture.
  */
 BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int step, bool thorough, SeedReach& reach,
-                                    bool usualStartEscapes = false, int seedSpacing = kWidestSeedSpacing);
+                                    bool usualStartEscapes = false, int seedSpacing = kWidestSeedSpacing,
+                                    bool inSmallPicture = false);
 
 /** A box turned clockwise by the angle. */
 BoxSearch detectRectangleAngled(const BinaryView& image, PointI seed, int step, float radians, SeedReach& reach);

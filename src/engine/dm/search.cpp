@@ -125,8 +125,8 @@ private:
 
 class Search {
 public:
-    Search(const GrayView& image, GridDecoder& decoder, Reporter& reporter, bool growsPlainBoxes)
-        : growsPlainBoxes_(growsPlainBoxes),
+    Search(const GrayView& image, GridDecoder& decoder, Reporter& reporter, bool isSmall)
+        : isSmallPicture_(isSmall),
           image_(image),
           columnRuns_(image),
           decoder_(decoder),
@@ -185,7 +185,7 @@ private:
             // A box of the thorough search crosses gaps inside a symbol, and so also a quiet zone narrower than its
             // clear run, into the print beyond: where it runs out, the box of the plain search may not. An angled box
             // is the same in both.
-            const bool hasPlainBoxes = growsPlainBoxes_ && !(isAngled(seed) && !seed.isFirst);
+            const bool hasPlainBoxes = isSmallPicture_ && isThorough(settings_) && !(isAngled(seed) && !seed.isFirst);
             std::optional<BoxSweep> plainBoxes;
             for (int threshold = sweep.lowest(); threshold <= sweep.highest(); threshold += sweep.step) {
                 const BinaryView view(image_, threshold, polarity);
@@ -210,7 +210,7 @@ private:
     {
         const auto upright = [&] {
             return detectRectangleVFromPoint(view, seed.point, params_.rectangleStep, thorough, reach,
-                                             usualStartEscapes, params_.seedStep * params_.cellSize);
+                                             usualStartEscapes, params_.seedStep * params_.cellSize, isSmallPicture_);
         };
         if (isAngled(seed)) {
             const float radians = toRadians(static_cast<float>(seed.direction.mainDirection));
@@ -259,10 +259,11 @@ private:
     }
 
     /**
-     * Where the thorough box runs out, the plain one is grown too. On texture both run out: that costs too much in
-     * larger pictures, and in the filtered and reduced images, where the plain search does not look.
+     * The image is a small picture itself. Only there, where the thorough box runs out, the plain one is grown too:
+     * on texture both run out, which costs too much in larger pictures, and the plain search does not look at the
+     * images reduced or filtered from a picture.
      */
-    bool growsPlainBoxes_;
+    bool isSmallPicture_;
     GrayView image_;
     /** Shared by the boxes of every seed, threshold and polarity. */
     ColumnRuns columnRuns_;
@@ -276,10 +277,9 @@ private:
 
 } // namespace
 
-void detectDMSobel(const GrayView& image, SobelCells& sobel, GridDecoder& decoder, Reporter& reporter,
-                   bool isFirstImage)
+void detectDMSobel(const GrayView& image, SobelCells& sobel, GridDecoder& decoder, Reporter& reporter, bool isSmall)
 {
-    Search search(image, decoder, reporter, isThorough(reporter.settings()) && isFirstImage && isSmallPicture(image));
+    Search search(image, decoder, reporter, isSmall);
     search.DM_searchCandidates(sobel);
     search.decodeRemainingCandidates();
 }
