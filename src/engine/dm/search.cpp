@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -175,24 +176,24 @@ private:
         for (const Polarity polarity : {Polarity::DarkOnLight, Polarity::LightOnDark}) {
             if (!isSearched(polarity, settings_))
                 continue;
-            const auto sweepOf = [&](bool thorough) {
-                return BoxSweep(image_, columnRuns_, sweep, polarity,
-                                [&, thorough](const BinaryView& view, bool usualStartEscapes) {
-                                    return findRectangle(view, seed, reach, usualStartEscapes, thorough);
-                                });
-            };
-            BoxSweep boxes = sweepOf(isThorough(settings_));
+            BoxSweep boxes(image_, columnRuns_, sweep, polarity, [&](const BinaryView& view, bool usualStartEscapes) {
+                return findRectangle(view, seed, reach, usualStartEscapes, isThorough(settings_));
+            });
             // A box of the thorough search crosses gaps inside a symbol, and so also a quiet zone narrower than its
             // clear run, into the print beyond: where it runs out, the box of the plain search may not. An angled box
             // is the same in both.
             const bool hasPlainBoxes = isSmallPicture_ && isThorough(settings_) && !(isAngled(seed) && !seed.isFirst);
-            std::optional<BoxSweep> plainBoxes;
+            std::unique_ptr<BoxSweep> plainBoxes;
             for (int threshold = sweep.lowest(); threshold <= sweep.highest(); threshold += sweep.step) {
                 const BinaryView view(image_, threshold, polarity);
                 auto points = boxes.at(threshold);
                 if (!points && hasPlainBoxes && boxes.escapesAt(threshold)) {
-                    if (!plainBoxes)
-                        plainBoxes.emplace(sweepOf(false));
+                    if (!plainBoxes) {
+                        plainBoxes = std::make_unique<BoxSweep>(
+                            image_, columnRuns_, sweep, polarity, [&](const BinaryView& plain, bool usualStartEscapes) {
+                                return findRectangle(plain, seed, reach, usualStartEscapes, false);
+                            });
+                    }
                     points = plainBoxes->at(threshold);
                 }
                 if (points && isNew(view, *points))
