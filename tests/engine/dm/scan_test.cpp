@@ -113,6 +113,17 @@ TEST(DataMatrix, ReadsInPerspective)
     EXPECT_THAT(read(warped(flat, {{{40, 10}, {280, 30}, {310, 290}, {0, 310}}})), IsRead("perspective"));
 }
 
+TEST(DataMatrix, ReadsTheLargestSymbolInTheSmallestModulesAtEveryLevelFromTwo)
+{
+    // The outline grows across a light corner module of 2 px in steps finer than that, however long its edges.
+    const GrayImage symbol =
+        picture("the largest symbol, in the smallest modules", {.option2 = kSize144x144, .moduleSize = 2});
+    for (int level = 2; level <= 5; ++level) {
+        TQB_setLevel(level);
+        EXPECT_THAT(read(symbol), IsRead("the largest symbol, in the smallest modules")) << "level " << level;
+    }
+}
+
 TEST(DataMatrix, ReadsALargeSymbolWithARoughEdge)
 {
     GrayImage page = draw(dataMatrix("rough", kSize24x24), {.moduleSize = 30});
