@@ -536,8 +536,8 @@ void SeedReach::walkAngled(Line& line, int last) const
     const TQPointF direction = line.direction;
     const TQPointF across = perpendicular(direction) * 0.5f;
 
-    // Up to here both points lie half a pixel or more inside the image, far more than the rounding of their
-    // coordinates moves them, so they need no look at the edges.
+    // Up to the last step inside, both points lie half a pixel or more inside the image, far more than the rounding
+    // of their coordinates moves them, so they need no look at the edges.
     const auto stepsInside = [](float from, float forward, float beside, int size) {
         const double low = from - std::abs(beside) - 0.5;
         const double high = static_cast<double>(size) - 0.5 - (from + std::abs(beside));
@@ -550,13 +550,26 @@ void SeedReach::walkAngled(Line& line, int last) const
     const int lastInside = static_cast<int>(std::min(inside, double{1 << 30})) - 1;
     const GrayView image = image_;
     if (line.walked <= lastInside) {
-        walkUpTo(line, std::min(last, lastInside), std::numeric_limits<int>::max(), [&](int walked) {
-            const TQPointF centre = start + direction * static_cast<float>(walked);
-            const TQPointF first = centre - across;
-            const TQPointF second = centre + across;
-            return (image(static_cast<int>(first.x), static_cast<int>(first.y)) +
-                    image(static_cast<int>(second.x), static_cast<int>(second.y))) /
-                   2;
+        // The points of a run of pixels at once, which the compiler can work out side by side.
+        constexpr int kRun = 16;
+        const int stop = std::min(last, lastInside);
+        std::array<int, kRun> firstX, firstY, secondX, secondY;
+        int runStart = 0;
+        int runEnd = 0;
+        walkUpTo(line, stop, std::numeric_limits<int>::max(), [&](int walked) {
+            if (walked >= runEnd || walked < runStart) {
+                runStart = walked;
+                runEnd = walked + kRun;
+                for (int i = 0; i < kRun; ++i) {
+                    const TQPointF centre = start + direction * static_cast<float>(walked + i);
+                    firstX[i] = static_cast<int>(centre.x - across.x);
+                    firstY[i] = static_cast<int>(centre.y - across.y);
+                    secondX[i] = static_cast<int>(centre.x + across.x);
+                    secondY[i] = static_cast<int>(centre.y + across.y);
+                }
+            }
+            const int i = walked - runStart;
+            return (image(firstX[i], firstY[i]) + image(secondX[i], secondY[i])) / 2;
         });
         if (line.end || line.quiet || line.walked > last)
             return;
