@@ -63,12 +63,15 @@ private:
         int low = 0;
         int high = 0;
 
-        void add(int grey, bool isFirst);
+        /** Whether it swung. */
+        bool add(int grey);
     };
 
     /** The line from the seed one way, walked as far as a box has needed. */
     struct Line {
         TQPointF direction;
+        /** Nearer than this, a side is allowed without walking further. */
+        float allowedBelow = 0;
         /** Pixels walked, and where the line has swung once too often. */
         int walked = 0;
         std::optional<int> end;
@@ -79,16 +82,28 @@ private:
     };
 
     bool allowsFar(TQPointF direction, float distance);
+    bool allowsAfterWalk(Line& along, float distance);
     Line& line(TQPointF direction);
     /** Walks on up to the distance, unless the line ends, leaves the image or goes quiet before. */
     void walk(Line& line, float distance) const;
-    /** Half a pixel across each way from the centre. */
-    std::optional<int> greyBeside(TQPointF centre, TQPointF across) const;
+    /** Along a row or a column, in whole pixels. */
+    void walkUpright(Line& line, int last) const;
+    void walkAngled(Line& line, int last) const;
+    /**
+     * Takes the grey levels of the line's pixels up to the last, or up to the first that `greyAt` finds outside the
+     * image (below 0) or that lies at `edge`.
+     */
+    template <typename GreyAt>
+    void walkUpTo(Line& line, int last, int edge, GreyAt greyAt) const;
+    /** Half a pixel across each way from the centre; below 0 outside the image. */
+    static int greyBeside(const GrayView& image, TQPointF centre, TQPointF across);
 
     GrayView image_;
     PointI seed_;
     int maxSwings_;
     std::vector<Line> lines_;
+    /** A box asks along the same line step after step. */
+    std::size_t lastLine_ = 0;
 };
 
 /** Pixels between seeds, at the effort level that spaces them furthest. */
