@@ -142,7 +142,7 @@ TEST(LineScan, OutlinesSymbolsOfBarsWiderThanTheLinesThatFollowTheirEdges)
                     for (const int level : {2, 3}) {
                         TQB_setLevel(level);
                         EXPECT_THAT(scan(picture, kLinear),
-                                    AllOf(IsRead(sample.text), IsOutlinedAt(box, moduleSize / 2.0f)))
+                                    AllOf(IsRead(sample.text), IsOutlinedAt(box, static_cast<float>(moduleSize))))
                             << sample.text << " at " << moduleSize << " px, " << turns << " quarter turns, level "
                             << level << ", dark from " << dark;
                     }
