@@ -18,6 +18,8 @@ constexpr int kMaxWeakSteps = 4;
 constexpr float kMinReferenceContrast = 20;
 constexpr float kFallbackContrast = 80;
 
+/** Shorter sides are those of the line that read the symbol, or of a location search that found no height. */
+constexpr float kMinTracedHeight = 3; // pixels
 /** Of a side's length: how far from a corner a bar surely runs on. */
 constexpr float kInsideBar = 0.25f;
 /** Of the symbol's length: how wide the first or the last bar may be, short of the quiet zone beyond it. */
@@ -35,11 +37,13 @@ public:
     /** Moves two points on the bar to its ends, the first against the direction of the bar and the second with it. */
     bool extend(TQPointF& back, TQPointF& front)
     {
+        // The ends of the line that read the symbol lie on its first and last edge; only the corners that the
+        // location search left, where its lines leave the bars, may lie in the middle of a bar.
         const TQPointF inside = (front - back) * kInsideBar;
-        const TQPointF backShift = shiftOntoEdge(back + inside);
-        const TQPointF frontShift = shiftOntoEdge(front - inside);
-        back += backShift;
-        front += frontShift;
+        if (distanceF(back, front) >= kMinTracedHeight) {
+            back += shiftOntoEdge(back + inside);
+            front += shiftOntoEdge(front - inside);
+        }
         // A corner may lie just beyond the end of the bar, where its edge shows faintly if at all.
         rising_ = crossAt(back + inside).rising;
         float reference = 0;
