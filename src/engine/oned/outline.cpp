@@ -20,8 +20,12 @@ constexpr float kFallbackContrast = 80;
 
 /** Shorter sides are those of the line that read the symbol, or of a location search that found no height. */
 constexpr float kMinTracedHeight = 3; // pixels
-/** Of a side's length: how far from a corner a bar surely runs on. */
+/**
+ * How far from a corner a bar surely runs on: a part of the side, but near enough to the corner that a side which runs
+ * askew to the bar has not moved across it.
+ */
 constexpr float kInsideBar = 0.25f;
+constexpr float kInsideReach = kReferenceLength; // pixels
 /** Of the symbol's length: how wide the first or the last bar may be, short of the quiet zone beyond it. */
 constexpr float kWidestBar = 1.0f / 12;
 
@@ -39,8 +43,10 @@ public:
     {
         // The ends of the line that read the symbol lie on its first and last edge; only the corners that the
         // location search left, where its lines leave the bars, may lie in the middle of a bar.
-        const TQPointF inside = (front - back) * kInsideBar;
-        if (distanceF(back, front) >= kMinTracedHeight) {
+        const float height = distanceF(back, front);
+        TQPointF inside;
+        if (height >= kMinTracedHeight) {
+            inside = (front - back) * (std::min(kInsideBar * height, kInsideReach) / height);
             back += shiftOntoEdge(back + inside);
             front += shiftOntoEdge(front - inside);
         }
