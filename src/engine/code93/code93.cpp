@@ -51,6 +51,20 @@ bool isStart(const Elements& elements, int at)
            matches(elements, at + 1, kStartModules);
 }
 
+/**
+ * Where the first bar begins. Where it has merged with print beyond the quiet zone, that is one module before the
+ * rest of the start, and not where the print begins.
+ */
+TQPointF startOf(const Elements& elements, int at)
+{
+    const float module =
+        static_cast<float>(elements.sum(at + 1, kStartModules.size())) / static_cast<float>(sumOf(kStartModules));
+    if (roundF(static_cast<float>(elements[at]) / module) <= 1)
+        return elements.edge(at);
+    const TQPointF rest = elements.edge(at + 1);
+    return rest - normalized(rest - elements.edge(at)) * elements.toPixels(module);
+}
+
 std::optional<char> readCharacter(const std::array<int, kCharElements>& widths)
 {
     const auto modules = roundToModules(widths, kCharModules);
@@ -98,9 +112,10 @@ private:
             auto bytes =
                 settings_.CODE93_flags & kCode93FlagFullAscii ? CODE93_decodeExtended(*data) : std::string(*data);
             const int length = static_cast<int>(letters->size()) + 2;
-            reads.push_back({makeRead(kTypeCode93, std::move(bytes), elements, at, at + length * kCharElements + 1,
-                                      length * kCharModules + 1),
-                             static_cast<double>(length)});
+            auto read = makeRead(kTypeCode93, std::move(bytes), elements, at, at + length * kCharElements + 1,
+                                 length * kCharModules + 1);
+            read.extent.start = startOf(elements, at);
+            reads.push_back({std::move(read), static_cast<double>(length)});
         }
     }
 

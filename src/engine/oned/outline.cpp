@@ -18,15 +18,40 @@ constexpr int kMaxWeakSteps = 4;
 constexpr float kMinReferenceContrast = 20;
 constexpr float kFallbackContrast = 80;
 
+/** Shorter sides are those of the line that read the symbol, or of a location search that found no height. */
+constexpr float kMinTracedHeight = 3; // pixels
+/**
+ * How far from a corner a bar surely runs on: a part of the side, but near enough to the corner that a side which runs
+ * askew to the bar has not moved across it.
+ */
+constexpr float kInsideBar = 0.25f;
+constexpr float kInsideReach = kReferenceLength; // pixels
+/** Of the symbol's length: how wide the first or the last bar may be, short of the quiet zone beyond it. */
+constexpr float kWidestBar = 1.0f / 12;
+
 /** Follows the edge of a bar with short lines across it. */
 class BarFollower {
 public:
-    BarFollower(const ScanArea& area, TQPointF along) : area_(area), along_(along) {}
+    /** `outward` points across the bar, away from the symbol; `reach` is how far into the bar a point may lie. */
+    BarFollower(const ScanArea& area, TQPointF along, TQPointF outward, float reach)
+        : area_(area), along_(along), outward_(outward), reach_(reach)
+    {
+    }
 
     /** Moves two points on the bar to its ends, the first against the direction of the bar and the second with it. */
     bool extend(TQPointF& back, TQPointF& front)
     {
-        rising_ = crossAt(back).rising;
+        // The ends of the line that read the symbol lie on its first and last edge; only the corners that the
+        // location search left, where its lines leave the bars, may lie in the middle of a bar.
+        const float height = distanceF(back, front);
+        TQPointF inside;
+        if (height >= kMinTracedHeight) {
+            inside = (front - back) * (std::min(kInsideBar * height, kInsideReach) / height);
+            back += shiftOntoEdge(back + inside);
+            front += shiftOntoEdge(front - inside);
+        }
+        // A corner may lie just beyond the end of the bar, where its edge shows faintly if at all.
+        rising_ = crossAt(back + inside).rising;
         float reference = 0;
         for (int i = 0; i < kReferenceLength; ++i)
             reference = std::max(reference, crossAt(back + along_ * static_cast<float>(i)).contrast);
@@ -35,6 +60,27 @@ public:
     }
 
 private:
+    /**
+     * A point in the middle of a bar wider than the line across it sees no edge, and a walk from there strays. A point
+     * on a bar is moved to the outer edge of it, where the bar turns to the light beyond it.
+     */
+    TQPointF shiftOntoEdge(TQPointF point)
+    {
+        if (!samples_.ONED_extractLineNoAWB(area_, {point, point + outward_ * reach_}, kCrossStep))
+            return {};
+        const auto values = samples_.values();
+        const float light = std::ranges::max(values);
+        if (light - values[0] < kMinReferenceContrast)
+            return {};
+        const float middle = (light + values[0]) / 2;
+        const auto isLight = [&](float value) { return value >= middle; };
+        const auto edge = std::ranges::find_if(values, isLight);
+        // What lies beyond the bar, within its reach, is the quiet zone; dark there is another bar, or print.
+        if (!std::all_of(edge, values.end(), isLight))
+            return {};
+        return samples_.pointAt(static_cast<float>(edge - values.begin())) - point;
+    }
+
     struct Crossing {
         TQPointF edge;
         float contrast = 0;
@@ -84,6 +130,8 @@ private:
 
     const ScanArea& area_;
     TQPointF along_;
+    TQPointF outward_;
+    float reach_;
     /** The way the grey level goes across the edge. Its neighbours go the other way, and are not to be strayed onto. */
     std::optional<bool> rising_;
     LineSamples samples_;
@@ -107,6 +155,13 @@ std::pair<TQPointF, TQPointF> barDirections(const Quad& quad)
     return {normal, normal};
 }
 
+/** Across a bar that runs `along`, on the side that `away` points to. */
+TQPointF outwardFrom(TQPointF along, TQPointF away)
+{
+    const TQPointF across = perpendicular(along);
+    return dot(across, away) < 0 ? -across : across;
+}
+
 } // namespace
 
 bool ONED_fixLocation(Quad& quad, const ScanArea& area)
@@ -115,8 +170,10 @@ bool ONED_fixLocation(Quad& quad, const ScanArea& area)
         std::swap(quad[0], quad[3]);
 
     const auto [alongFirst, alongLast] = barDirections(quad);
-    return BarFollower(area, alongLast).extend(quad[1], quad[2]) &&
-           BarFollower(area, alongFirst).extend(quad[0], quad[3]);
+    const TQPointF forward = midpoint(quad[1], quad[2]) - midpoint(quad[0], quad[3]);
+    const float reach = std::max(kCrossReach, length(forward) * kWidestBar);
+    return BarFollower(area, alongLast, outwardFrom(alongLast, forward), reach).extend(quad[1], quad[2]) &&
+           BarFollower(area, alongFirst, outwardFrom(alongFirst, -forward), reach).extend(quad[0], quad[3]);
 }
 
 } // namespace skaldo

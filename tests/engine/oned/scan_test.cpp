@@ -116,6 +116,44 @@ TEST(LineScan, ReadsAndOutlinesASymbolWhosePictureOrLightEndsAtItsQuietZones)
     }
 }
 
+TEST(LineScan, OutlinesSymbolsOfBarsWiderThanTheLinesThatFollowTheirEdges)
+{
+    // The location search leaves a corner wherever a line leaves the last bar, in the middle of it as often as not,
+    // and dark print beyond the quiet zone can look like a bar that the first one runs into.
+    TQB_setFlags(kCodeMaskNone, kTraceAndVerify);
+    for (const Sample& sample : kSamples) {
+        for (const int moduleSize : {7, 16}) {
+            const GrayImage symbol =
+                sample.draw({.height = 30, .moduleSize = static_cast<float>(moduleSize), .margin = 0});
+            const PointI zones{quietZonesOf(sample).x * moduleSize, quietZonesOf(sample).y * moduleSize};
+            for (const int dark : {0, 4 * moduleSize}) {
+                // The first bar of Code 93 is not measured, and is the one that runs into print.
+                if (dark > 0 && sample.family != kCodeMaskCode93)
+                    continue;
+                const int light = dark == 0 ? 4 * moduleSize : 0;
+                GrayImage picture(symbol.width() + zones.x + zones.y + 2 * (dark + light),
+                                  symbol.height() + 2 * (dark + light), kBlack);
+                paste(picture,
+                      GrayImage(symbol.width() + zones.x + zones.y + 2 * light, symbol.height() + 2 * light, kWhite),
+                      {dark, dark});
+                paste(picture, symbol, {dark + light + zones.x, dark + light});
+                RectI box{dark + light + zones.x, dark + light, symbol.width(), symbol.height()};
+                for (int turns = 0; turns < 4; ++turns) {
+                    for (const int level : {2, 3}) {
+                        TQB_setLevel(level);
+                        EXPECT_THAT(scan(picture, kLinear),
+                                    AllOf(IsRead(sample.text), IsOutlinedAt(box, static_cast<float>(moduleSize))))
+                            << sample.text << " at " << moduleSize << " px, " << turns << " quarter turns, level "
+                            << level << ", dark from " << dark;
+                    }
+                    picture = turnedClockwise(picture);
+                    box = {picture.width() - box.bottom(), box.left, box.height, box.width};
+                }
+            }
+        }
+    }
+}
+
 TEST(LineScan, ReadsSymbolsPrintedLargeWhoseWidestElementsCoverATileOfTheLighting)
 {
     // Evening out the lighting takes each 64 px tile to mid grey by its own range: a bar or space of four modules
