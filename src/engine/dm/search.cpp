@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <functional>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -22,7 +24,49 @@ struct Seed {
     DMDirectionEstimate direction;
     /** The one nearest the centre is searched from whatever its texture. */
     bool isFirst;
+    /** How far its boxes may grow from it, each way, in pixels. */
+    float reach;
 };
+
+/**
+ * A seed need not find every symbol around it on its own: one near the middle of each symbol is enough. So the seeds of
+ * each coarser grid, every second one of the grid below it each way, may reach twice as far: a seed on the grid of
+ * spacing S, and on no coarser one, as far as kReachPerSpacing * S and a margin. A symbol whose upright bounds span W,
+ * with 2S <= W < 4S, holds a seed of that grid or a coarser one within S/2 of its middle each way, or within S at the
+ * picture's last row or column of seeds; no side of that seed's boxes needs to stand further than W/2 + S < 3S from it,
+ * and the margin covers the box's first distance, a thorough side's clear run and a step. Not every seed finds what its
+ * box takes in, though: its window may show no grid, or its box may cross into texture first. So the reach is wider
+ * than that: a seed of the grid below, spaced S/2, reaches 4S > W, across the symbol from anywhere in it, and a seed of
+ * this grid reaches it from well outside. Tilt and perspective only make the upright bounds wider than the symbol, and
+ * the angled box stands no further out than the upright one would. A symbol narrower than twice the finest grid's
+ * spacing is reached from every seed near it, and the finest grid's reach is also wider than the largest box from the
+ * near start. The reach depends on nothing but the seed's place, so it is the same at every threshold and in both
+ * polarities, and a box that runs out of it there runs out again where more pixels are dark. The boxes of a picture
+ * then cost about kReachPerSpacing * S a seed times a sum that halves from grid to grid: the same a pixel in a picture
+ * of any size. The first seed reaches as far as its swings allow, as it is the only one searched from whatever its
+ * texture.
+ *
+ * Texture, where boxes grow far, mostly holds no symbol, and there the bounded search is all that is done. Where it
+ * reads a symbol after a box was cut short, a seed before the one that read might have read it, or another symbol, from
+ * further out; then the search starts again with every seed reaching as far as its swings allow, and answers as if it
+ * had never been bounded.
+ */
+constexpr int kReachPerSpacing = 8;
+constexpr float kReachMargin = 32; // pixels
+/** A grid this coarse spans more than any picture: its seeds reach as far as their swings allow. */
+constexpr int kUnboundedGrid = 20;
+
+float seedReach(PointI cell, int seedStep, int spacing)
+{
+    // Every grid holds the seed of the first row and column, so the row's or column's index alone decides there.
+    const auto coarsest = [](int index) {
+        return index == 0 ? kUnboundedGrid : std::countr_zero(static_cast<unsigned>(index));
+    };
+    const int grid = std::min({coarsest(cell.x / seedStep), coarsest(cell.y / seedStep), kUnboundedGrid});
+    if (grid == kUnboundedGrid)
+        return std::numeric_limits<float>::infinity();
+    return static_cast<float>(kReachPerSpacing * (spacing << grid)) + kReachMargin;
+}
 
 struct Examination {
     int threshold;
@@ -118,13 +162,15 @@ private:
 
 class Search {
 public:
-    Search(const GrayView& image, GridDecoder& decoder, Reporter& reporter)
+    /** A bounded search lets each seed reach only as far as its grid's spacing allows. */
+    Search(const GrayView& image, ColumnRuns& columnRuns, GridDecoder& decoder, Reporter& reporter, bool isBounded)
         : image_(image),
-          columnRuns_(image),
+          columnRuns_(columnRuns),
           decoder_(decoder),
           reporter_(reporter),
           settings_(reporter.settings()),
-          params_(searchParams(settings_))
+          params_(searchParams(settings_)),
+          isBounded_(isBounded)
     {
     }
 
@@ -134,11 +180,15 @@ public:
         const int windowCells = kSeedWindowSize / params_.cellSize;
         const std::vector<PointI> cells = seedCells(sobel, windowCells, params_.seedStep);
         for (const PointI cell : cells) {
+            const bool isFirst = cell == cells.front();
             const Seed seed{cell * params_.cellSize + PointI{kSeedWindowSize / 2, kSeedWindowSize / 2},
-                            DM_getSobelDirection(sobel, cell, windowCells), cell == cells.front()};
+                            DM_getSobelDirection(sobel, cell, windowCells), isFirst,
+                            isFirst || !isBounded_
+                                ? std::numeric_limits<float>::infinity()
+                                : seedReach(cell, params_.seedStep, params_.seedStep * params_.cellSize)};
             if ((seed.direction.found || seed.isFirst) && !isTaken(toPointF(seed.point)))
                 searchFrom(seed);
-            if (reporter_.isComplete())
+            if (isDone())
                 return;
         }
     }
@@ -146,14 +196,19 @@ public:
     void decodeRemainingCandidates()
     {
         for (DMCandidate& candidate : candidates_.records()) {
-            if (reporter_.isComplete())
+            if (isDone())
                 return;
             if (!candidate.suppressed && !candidate.sampled && (candidate.isSized() || params_.retriesLocated))
                 decode(candidate);
         }
     }
 
+    /** A bounded search that would have read a symbol after a box was cut short, and answered nothing. */
+    bool needsFullReach() const { return needsFullReach_; }
+
 private:
+    bool isDone() const { return needsFullReach_ || reporter_.isComplete(); }
+
     bool isTaken(TQPointF point) const
     {
         return (!params_.reseedsCandidates && candidates_.hasSizedAround(point)) || reporter_.isInsideResult(point);
@@ -163,18 +218,20 @@ private:
     {
         const ThresholdSweep& sweep = params_.detection;
         // Only the box of the first seed may be turned against a symbol by any angle.
-        SeedReach reach(image_, seed.point, seed.isFirst ? SeedReach::kAnyAngle : SeedReach::kAlongModules);
+        SeedReach reach(image_, seed.point, seed.isFirst ? SeedReach::kAnyAngle : SeedReach::kAlongModules, seed.reach);
         for (const Polarity polarity : {Polarity::DarkOnLight, Polarity::LightOnDark}) {
             if (!isSearched(polarity, settings_))
                 continue;
             BoxSweep boxes(image_, columnRuns_, sweep, polarity, [&](const BinaryView& view, bool usualStartEscapes) {
-                return findRectangle(view, seed, reach, usualStartEscapes);
+                const BoxSearch box = findRectangle(view, seed, reach, usualStartEscapes);
+                wasCutShort_ |= reach.wasCutShort();
+                return box;
             });
             for (int threshold = sweep.lowest(); threshold <= sweep.highest(); threshold += sweep.step) {
                 const BinaryView view(image_, threshold, polarity);
                 if (const auto points = boxes.at(threshold); points && isNew(view, *points))
                     examine(view, *points);
-                if (reporter_.isComplete())
+                if (isDone())
                     return;
             }
         }
@@ -227,6 +284,10 @@ private:
     {
         candidate.sampled = true;
         if (const auto symbol = DM_sampleAndDecode(image_, candidate, params_, decoder_)) {
+            if (wasCutShort_) {
+                needsFullReach_ = true;
+                return;
+            }
             candidates_.suppressAround(candidate);
             reporter_.DM_addResult(*symbol, candidate.outline.corners);
         }
@@ -234,22 +295,30 @@ private:
 
     GrayView image_;
     /** Shared by the boxes of every seed, threshold and polarity. */
-    ColumnRuns columnRuns_;
+    ColumnRuns& columnRuns_;
     GridDecoder& decoder_;
     Reporter& reporter_;
     const EngineSettings& settings_;
     const DMSearchParams& params_;
+    bool isBounded_;
     CandidateTable candidates_;
     std::set<Examination> examined_;
+    bool wasCutShort_ = false;
+    bool needsFullReach_ = false;
 };
 
 } // namespace
 
 void detectDMSobel(const GrayView& image, SobelCells& sobel, GridDecoder& decoder, Reporter& reporter)
 {
-    Search search(image, decoder, reporter);
-    search.DM_searchCandidates(sobel);
-    search.decodeRemainingCandidates();
+    ColumnRuns columnRuns(image);
+    for (const bool isBounded : {true, false}) {
+        Search search(image, columnRuns, decoder, reporter, isBounded);
+        search.DM_searchCandidates(sobel);
+        search.decodeRemainingCandidates();
+        if (!search.needsFullReach())
+            return;
+    }
 }
 
 } // namespace skaldo::dm

@@ -192,6 +192,35 @@ TEST(DataMatrix, ReadsASmallSymbolWhoseQuietZonePrintFollows)
     }
 }
 
+TEST(DataMatrix, ReadsALargeSymbolAwayFromThePicturesCentreWhereverTheSeedsFallOnIt)
+{
+    // Only a few seeds, spread far apart, reach across a symbol this wide; the one nearest the centre lies outside it.
+    struct Case {
+        EncoderSize size;
+        float moduleSize;
+        float tilt;
+    };
+    const Case cases[] = {{kSize24x24, 8, 0}, {kSize24x24, 6, 30}, {kSize144x144, 3, 0}, {kSize144x144, 2, 17}};
+    for (const int level : {2, 3, 5}) {
+        TQB_setLevel(level);
+        for (const Case& c : cases) {
+            const GrayImage symbol =
+                picture("far", {.option2 = c.size, .moduleSize = c.moduleSize, .margin = 8, .tilt = c.tilt});
+            for (const int shift : {0, 29, 58}) {
+                GrayImage page(1500, 1500, kWhite);
+                paste(page, symbol, {40 + shift, 60 + shift / 2});
+                SCOPED_TRACE(testing::Message() << c.size << " at " << c.moduleSize << " px, turned by " << c.tilt
+                                                << ", level " << level << ", shifted by " << shift);
+                const auto result = read(page);
+                EXPECT_THAT(result, IsRead("far"));
+                if (c.tilt == 0) {
+                    EXPECT_THAT(result, IsOutlinedAt(inkBounds(page), 2));
+                }
+            }
+        }
+    }
+}
+
 TEST(DataMatrix, ReadsMirroredSymbols)
 {
     EXPECT_THAT(read(picture("mirror", {.option2 = kSize16x16, .mirrored = true})), IsRead("mirror"));
