@@ -32,19 +32,19 @@ struct Seed {
  * A seed need not find every symbol around it on its own: one near the middle of each symbol is enough. So the seeds of
  * each coarser grid, every second one of the grid below it each way, may reach twice as far: a seed on the grid of
  * spacing S, and on no coarser one, as far as kReachPerSpacing * S and a margin. A symbol whose upright bounds span W,
- * with 2S <= W < 4S, holds a seed of that grid or a coarser one within S/2 of its middle each way, or within S at the
- * picture's last row or column of seeds; no side of that seed's boxes needs to stand further than W/2 + S < 3S from it,
- * and the margin covers the box's first distance, a thorough side's clear run and a step. Not every seed finds what its
- * box takes in, though: its window may show no grid, or its box may cross into texture first. So the reach is wider
- * than that: a seed of the grid below, spaced S/2, reaches 4S > W, across the symbol from anywhere in it, and a seed of
- * this grid reaches it from well outside. Tilt and perspective only make the upright bounds wider than the symbol, and
- * the angled box stands no further out than the upright one would. A symbol narrower than twice the finest grid's
- * spacing is reached from every seed near it, and the finest grid's reach is also wider than the largest box from the
- * near start. The reach depends on nothing but the seed's place, so it is the same at every threshold and in both
- * polarities, and a box that runs out of it there runs out again where more pixels are dark. The boxes of a picture
- * then cost about kReachPerSpacing * S a seed times a sum that halves from grid to grid: the same a pixel in a picture
- * of any size. The first seed reaches as far as its swings allow, as it is the only one searched from whatever its
- * texture.
+ * with 2S <= W < 4S, holds a seed of that grid or a coarser one within S/2 of its middle each way, or within about S
+ * near the picture's last row or column of seeds; no side of that seed's boxes needs to stand much further from it than
+ * W/2 + S < 3S, and the margin covers the box's first distance, a thorough side's clear run and a step. Not every seed
+ * finds what its box takes in, though: its window may show no grid, or its box may cross into texture first. So the
+ * reach is wider than that: a seed of the grid below, spaced S/2, reaches 4S > W, across the symbol from anywhere in
+ * it, and a seed of this grid reaches it from well outside. Tilt and perspective only make the upright bounds wider
+ * than the symbol, and the angled box stands no further out than the upright one would. A symbol narrower than twice
+ * the finest grid's spacing is reached from every seed near it, and the finest grid's reach is also wider than the
+ * outline at which a box from the near start is abandoned. The reach depends on nothing but the seed's place, so it is
+ * the same at every threshold and in both polarities, and a box that runs out of it there runs out again where more
+ * pixels are dark. The boxes of a picture then cost about kReachPerSpacing * S a seed times a sum that halves from grid
+ * to grid: the same a pixel in a picture of any size. The first seed reaches as far as its swings allow, as it is the
+ * only one searched from whatever its texture.
  *
  * Texture, where boxes grow far, mostly holds no symbol, and there the bounded search is all that is done. Where it
  * reads a symbol after a box was cut short, a seed before the one that read might have read it, or another symbol, from
