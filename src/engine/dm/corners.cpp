@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 
 namespace skaldo::dm {
 namespace {
@@ -79,11 +80,13 @@ std::optional<CutOutline> growToSingleDarkEdge(const BinaryView& image, Quad out
 {
     constexpr int kMaxMoves = 16;
 
-    const float step = searchStep(outline);
-    for (int moves = 0; moves <= kMaxMoves; ++moves) {
+    // A larger outline grows further, but in steps no longer than for a small one: a longer step may pass from the
+    // edges around the light corner module of small modules straight out of the symbol.
+    const int moves = toInt(std::ceil(kMaxMoves * searchStep(outline) / kStep));
+    for (int move = 0; move <= moves; ++move) {
         if (const EdgeSet dark = darkEdges(image, outline); std::has_single_bit(dark))
             return CutOutline{outline, dark};
-        outline = shrinkPointsM(outline, -step);
+        outline = shrinkPointsM(outline, -kStep);
     }
     return std::nullopt;
 }

@@ -15,6 +15,12 @@ constexpr int kSeedBoxRadius = 10; // pixels
  * narrow quiet zone; a box that starts this close around the seed starts inside that zone or the symbol.
  */
 constexpr int kNearSeedBoxRadius = 2; // pixels
+/**
+ * In a small picture the near box steps no wider than the narrowest quiet zone, one module of 2 pixels, so that it
+ * lands in that zone whatever the phase of its lines: a coarser step passes over it into the print beyond. In larger
+ * pictures it keeps the usual step, which costs less on texture, where no side stops.
+ */
+constexpr int kNearSeedBoxStep = 2;   // pixels
 constexpr int kThoroughClearRun = 10; // lines
 constexpr float kImageMargin = 3;     // pixels
 /** The shortest edge that the corner correction takes. */
@@ -197,9 +203,9 @@ public:
      * Grows from close around the seed as if the print beyond a symbol's quiet zone began at this distance: each side
      * stops there, unless it stops sooner, and where it meets dark there it is free to grow on, a step a pass, so that
      * the sides still nearer the seed see their lines as long as the box has grown. Once no side is nearer, the box
-     * has taken in all of the usual start, from which the usual box ran out.
+     * has taken in all of the usual start; stepping as the usual box did, it would run out as that one did.
      */
-    Growth growFromNear(int radius, int maxOutline)
+    Growth growFromNear(int radius, int maxOutline, bool stepsAsUsual)
     {
         std::array<bool, 4> isFree{};
         for (int pass = 0;; ++pass) {
@@ -212,7 +218,7 @@ public:
                     return pass == 0 ? Growth::Escaped : Growth::RanOut;
                 if (push == Push::ReachedWall && !isFree[index]) {
                     isFree[index] = true;
-                    if (std::ranges::all_of(isFree, std::identity()))
+                    if (stepsAsUsual && std::ranges::all_of(isFree, std::identity()))
                         return Growth::Abandoned;
                 }
                 metDark |= push == Push::MetDark || push == Push::ReachedWall;
@@ -341,7 +347,7 @@ Push pushAngledSide(const BinaryView& image, TQPointF& a, TQPointF& b, TQPointF 
 } // namespace
 
 BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int step, bool thorough, SeedReach& reach,
-                                    bool usualStartEscapes, int seedSpacing)
+                                    bool usualStartEscapes, int seedSpacing, bool inSmallPicture)
 {
     const int lineStep = thorough ? 1 : step;
     const int clearRun = thorough ? kThoroughClearRun : 1;
@@ -369,9 +375,10 @@ BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int st
     // A symbol whose dark modules span more than the seed spacing and the usual start either way holds a seed at least
     // the usual distance inside it. With quiet zones narrower than that distance and a side's step, its outline spans
     // less than this; a box from the near start that has grown wider both ways is not needed.
-    const int maxOutline = seedSpacing + 4 * kSeedBoxRadius + lineStep;
-    UprightBox near(image, seed, kNearSeedBoxRadius, lineStep, clearRun, reach);
-    switch (near.growFromNear(kSeedBoxRadius, maxOutline)) {
+    const int nearStep = inSmallPicture ? std::min(lineStep, kNearSeedBoxStep) : lineStep;
+    const int maxOutline = seedSpacing + 4 * kSeedBoxRadius + nearStep;
+    UprightBox near(image, seed, kNearSeedBoxRadius, nearStep, clearRun, reach);
+    switch (near.growFromNear(kSeedBoxRadius, maxOutline, nearStep == lineStep)) {
     case Growth::Closed: break;
     case Growth::MetNoDark: return {.usualStartEscapes = true};
     default: return {.escapes = true, .usualStartEscapes = true};

@@ -113,10 +113,11 @@ constexpr int kWidestSeedSpacing = 72;
 /**
  * An upright box. A thorough search moves it pixel by pixel and across narrow gaps. Where the box from the usual start
  * runs out, or is known to, one starts again close around the seed, for a symbol too small to hold a seed further
- * inside it than that start: so it needs to know how far apart the seeds lie.
+ * inside it than that start: so it needs to know how far apart the seeds lie, and whether it is in a small picture.
  */
 BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int step, bool thorough, SeedReach& reach,
-                                    bool usualStartEscapes = false, int seedSpacing = kWidestSeedSpacing);
+                                    bool usualStartEscapes = false, int seedSpacing = kWidestSeedSpacing,
+                                    bool inSmallPicture = false);
 
 /** A box turned clockwise by the angle. */
 BoxSearch detectRectangleAngled(const BinaryView& image, PointI seed, int step, float radians, SeedReach& reach);

@@ -105,17 +105,17 @@ GrayImage withEdgesDrawnOn(GrayImage picture, PointI& origin, bool endsAcross, b
 }
 
 /** The filters of a thorough search join dots into modules, whether they show as dark, as light or as both. */
-void searchWithVariants(const GrayView& image, GridDecoder& decoder, Reporter reporter)
+void searchWithVariants(const GrayView& image, GridDecoder& decoder, Reporter reporter, bool isSmall)
 {
     SobelCells sobel(image, searchParams(reporter.settings()).cellSize);
-    detectDMSobel(image, sobel, decoder, reporter);
+    detectDMSobel(image, sobel, decoder, reporter, isSmall);
     if (!isThorough(reporter.settings()) || reporter.isComplete())
         return;
 
     const MaxMinPlanes planes = TQ_filterMaxMinAll(image);
     for (const GrayImage* variant : {&planes.mix, &planes.minimum, &planes.maximum}) {
         if (!reporter.isComplete())
-            detectDMSobel(*variant, sobel, decoder, reporter);
+            detectDMSobel(*variant, sobel, decoder, reporter, false);
     }
 }
 
@@ -133,7 +133,7 @@ void DM_scanGrayscale(TQDECCtx& ctx)
                                            crop.width == ctx.image.width(), crop.height == ctx.image.height());
 
     dm::GridDecoder decoder(ctx.settings);
-    dm::searchWithVariants(image, decoder, {ctx, origin, 1});
+    dm::searchWithVariants(image, decoder, {ctx, origin, 1}, dm::isSmallPicture(image));
     if (!dm::isThorough(ctx.settings) || !dm::searchParams(ctx.settings).scalesDown)
         return;
 
@@ -141,7 +141,7 @@ void DM_scanGrayscale(TQDECCtx& ctx)
         if (ctx.isComplete())
             return;
         image = TQ_ScaleDown2X(image);
-        dm::searchWithVariants(image, decoder, {ctx, origin, scale});
+        dm::searchWithVariants(image, decoder, {ctx, origin, scale}, false);
     }
 }
 
@@ -151,7 +151,7 @@ std::optional<std::string> decodeDM(const GrayView& image, TQDECCtx& ctx)
     dm::GridDecoder decoder(ctx.settings);
     dm::Reporter reporter(ctx, {}, 1);
     SobelCells sobel(image, dm::searchParams(ctx.settings).cellSize);
-    dm::detectDMSobel(image, sobel, decoder, reporter);
+    dm::detectDMSobel(image, sobel, decoder, reporter, dm::isSmallPicture(image));
     if (ctx.results().size() == earlierResults)
         return std::nullopt;
     return ctx.results()[earlierResults].bytes;

@@ -13,6 +13,8 @@
 #include <bit>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -128,8 +130,8 @@ public:
     /** The box at a threshold of the sweep, asked for in rising order. */
     std::optional<Quad> at(int threshold)
     {
-        const int index = (threshold - sweep_.lowest()) / sweep_.step;
-        if (polarity_ == Polarity::DarkOnLight ? index >= border_ : index < border_)
+        const int index = indexOf(threshold);
+        if (escapes(index))
             return std::nullopt;
         const BoxSearch& box = grown(index);
         if (box.escapes)
@@ -137,7 +139,13 @@ public:
         return box.points;
     }
 
+    /** Whether the box at a threshold already asked for escapes. */
+    bool escapesAt(int threshold) const { return escapes(indexOf(threshold)); }
+
 private:
+    int indexOf(int threshold) const { return (threshold - sweep_.lowest()) / sweep_.step; }
+    bool escapes(int index) const { return polarity_ == Polarity::DarkOnLight ? index >= border_ : index < border_; }
+
     const BoxSearch& grown(int index)
     {
         auto& box = boxes_[index];
@@ -163,8 +171,10 @@ private:
 class Search {
 public:
     /** A bounded search lets each seed reach only as far as its grid's spacing allows. */
-    Search(const GrayView& image, ColumnRuns& columnRuns, GridDecoder& decoder, Reporter& reporter, bool isBounded)
-        : image_(image),
+    Search(const GrayView& image, ColumnRuns& columnRuns, GridDecoder& decoder, Reporter& reporter, bool isSmall,
+           bool isBounded)
+        : isSmallPicture_(isSmall),
+          image_(image),
           columnRuns_(columnRuns),
           decoder_(decoder),
           reporter_(reporter),
@@ -223,13 +233,30 @@ private:
             if (!isSearched(polarity, settings_))
                 continue;
             BoxSweep boxes(image_, columnRuns_, sweep, polarity, [&](const BinaryView& view, bool usualStartEscapes) {
-                const BoxSearch box = findRectangle(view, seed, reach, usualStartEscapes);
+                const BoxSearch box = findRectangle(view, seed, reach, usualStartEscapes, isThorough(settings_));
                 wasCutShort_ |= reach.wasCutShort();
                 return box;
             });
+            // A box of the thorough search crosses gaps inside a symbol, and so also a quiet zone narrower than its
+            // clear run, into the print beyond: where it runs out, the box of the plain search may not. An angled box
+            // is the same in both.
+            const bool hasPlainBoxes = isSmallPicture_ && isThorough(settings_) && !(isAngled(seed) && !seed.isFirst);
+            std::unique_ptr<BoxSweep> plainBoxes;
             for (int threshold = sweep.lowest(); threshold <= sweep.highest(); threshold += sweep.step) {
                 const BinaryView view(image_, threshold, polarity);
-                if (const auto points = boxes.at(threshold); points && isNew(view, *points))
+                auto points = boxes.at(threshold);
+                if (!points && hasPlainBoxes && boxes.escapesAt(threshold)) {
+                    if (!plainBoxes) {
+                        plainBoxes = std::make_unique<BoxSweep>(
+                            image_, columnRuns_, sweep, polarity, [&](const BinaryView& plain, bool usualStartEscapes) {
+                                const BoxSearch box = findRectangle(plain, seed, reach, usualStartEscapes, false);
+                                wasCutShort_ |= reach.wasCutShort();
+                                return box;
+                            });
+                    }
+                    points = plainBoxes->at(threshold);
+                }
+                if (points && isNew(view, *points))
                     examine(view, *points);
                 if (isDone())
                     return;
@@ -237,13 +264,16 @@ private:
         }
     }
 
-    BoxSearch findRectangle(const BinaryView& view, const Seed& seed, SeedReach& reach, bool usualStartEscapes) const
+    static bool isAngled(const Seed& seed) { return seed.direction.found && seed.direction.mainDirection != 0; }
+
+    BoxSearch findRectangle(const BinaryView& view, const Seed& seed, SeedReach& reach, bool usualStartEscapes,
+                            bool thorough) const
     {
         const auto upright = [&] {
-            return detectRectangleVFromPoint(view, seed.point, params_.rectangleStep, isThorough(settings_), reach,
-                                             usualStartEscapes, params_.seedStep * params_.cellSize);
+            return detectRectangleVFromPoint(view, seed.point, params_.rectangleStep, thorough, reach,
+                                             usualStartEscapes, params_.seedStep * params_.cellSize, isSmallPicture_);
         };
-        if (seed.direction.found && seed.direction.mainDirection != 0) {
+        if (isAngled(seed)) {
             const float radians = toRadians(static_cast<float>(seed.direction.mainDirection));
             const BoxSearch angled = detectRectangleAngled(view, seed.point, params_.rectangleStep, radians, reach);
             if (angled.points || !seed.isFirst)
@@ -293,6 +323,12 @@ private:
         }
     }
 
+    /**
+     * The image is a small picture itself. Only there, where the thorough box runs out, the plain one is grown too:
+     * on texture both run out, which costs too much in larger pictures, and the plain search does not look at the
+     * images reduced or filtered from a picture.
+     */
+    bool isSmallPicture_;
     GrayView image_;
     /** Shared by the boxes of every seed, threshold and polarity. */
     ColumnRuns& columnRuns_;
@@ -309,11 +345,11 @@ private:
 
 } // namespace
 
-void detectDMSobel(const GrayView& image, SobelCells& sobel, GridDecoder& decoder, Reporter& reporter)
+void detectDMSobel(const GrayView& image, SobelCells& sobel, GridDecoder& decoder, Reporter& reporter, bool isSmall)
 {
     ColumnRuns columnRuns(image);
     for (const bool isBounded : {true, false}) {
-        Search search(image, columnRuns, decoder, reporter, isBounded);
+        Search search(image, columnRuns, decoder, reporter, isSmall, isBounded);
         search.DM_searchCandidates(sobel);
         search.decodeRemainingCandidates();
         if (!search.needsFullReach())

@@ -91,11 +91,6 @@ PointI strongestFrequency(const Spectrum& spectrum, int first, int end)
     return strongest;
 }
 
-float biasedLength(TQPointF frequency)
-{
-    return length({std::abs(frequency.x) + 1, std::abs(frequency.y) + 1});
-}
-
 } // namespace
 
 TQGridDirection fft2d_byte_float(const GrayView& tile, float threshold)
@@ -112,8 +107,8 @@ TQGridDirection fft2d_byte_float(const GrayView& tile, float threshold)
     const TQPointF origin{0, height % 2 == 0 ? 0 : 0.5f};
     const TQPointF first = toPointF(positive) - origin;
     const TQPointF second = toPointF({-negative.x, height - negative.y}) - origin;
-    const float firstLength = biasedLength(first);
-    const float secondLength = biasedLength(second);
+    const float firstLength = length(first);
+    const float secondLength = length(second);
     const auto width = static_cast<float>(tile.width());
     return {.found = std::max(firstLength, secondLength) / std::min(firstLength, secondLength) <= kMaxPitchRatio,
             .direction1 = kPi / 2 - angleOf(first),

@@ -14,7 +14,7 @@ struct TQGridDirection {
     /** Radians: a quarter turn less the first wave's angle, and three quarters of a turn less the second's. */
     float direction1 = 0;
     float direction2 = 0;
-    /** Pixels; short of the true period, because each frequency counts one higher. */
+    /** Pixels. */
     float pitch1 = 0;
     float pitch2 = 0;
 };

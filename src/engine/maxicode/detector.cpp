@@ -1,6 +1,7 @@
 #include "engine/maxicode/detector.h"
 
 #include "engine/geometry/perspective.h"
+#include "engine/image/pixel.h"
 #include "engine/maxicode/orientation.h"
 
 #include <array>
@@ -23,13 +24,19 @@ constexpr Quad kOrientationModules{latticePoint(11, 10), latticePoint(20, 16), l
                                    latticePoint(8, 16)};
 constexpr Quad kCornerModules = cornersOf({0, 0, kColumns - 1, kRows - 1});
 
+template <typename Visit>
+void forEachModule(const TQPerspectiveTransform& toImage, Visit visit)
+{
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column)
+            visit(column, row, toImage(latticePoint(column, row)));
+    }
+}
+
 BitMatrix sampleGrid(const BullseyeImage& image, const TQPerspectiveTransform& toImage)
 {
     BitMatrix grid(kColumns, kRows);
-    for (int row = 0; row < kRows; ++row) {
-        for (int column = 0; column < kColumns; ++column)
-            grid.set(column, row, image.isDark(toImage(latticePoint(column, row))));
-    }
+    forEachModule(toImage, [&](int column, int row, TQPointF p) { grid.set(column, row, image.isDark(p)); });
     return grid;
 }
 
@@ -42,12 +49,67 @@ std::optional<DecodedSymbol> readSymbol(const BullseyeImage& image, const Quad& 
     return DecodedSymbol{std::move(*message), toImage(kCornerModules)};
 }
 
+/**
+ * How far the grey levels at the lattice's points spread. Points in the middles of the modules see them dark or light;
+ * a lattice that is a little off sees the greys between them.
+ */
+double latticeSpread(const BullseyeImage& image, const Quad& orientationModules)
+{
+    double sum = 0;
+    double squares = 0;
+    forEachModule(quadrilateralToQuadrilateral(kOrientationModules, orientationModules), [&](int, int, TQPointF p) {
+        const bool inside =
+            p.x >= static_cast<float>(image.region.left) && p.x <= static_cast<float>(image.region.right()) &&
+            p.y >= static_cast<float>(image.region.top) && p.y <= static_cast<float>(image.region.bottom());
+        const double grey = inside ? G_getPixel_f(image.pixels, p) : kWhite;
+        sum += grey;
+        squares += grey * grey;
+    });
+    return squares - sum * sum / (kColumns * kRows);
+}
+
+/**
+ * Moves each of the four modules that place the lattice, one coordinate and a fraction of a module at a time, while
+ * that brings the lattice's points nearer the middles of the modules.
+ */
+Quad fittedOrientationModules(const BullseyeImage& image, Quad modules, float moduleSize)
+{
+    constexpr std::array kSteps = {0.25f, 0.125f}; // modules
+    constexpr int kMaxRounds = 4;
+
+    double best = latticeSpread(image, modules);
+    for (const float step : kSteps) {
+        bool moved = true;
+        for (int round = 0; round < kMaxRounds && moved; ++round) {
+            moved = false;
+            for (TQPointF& module : modules) {
+                for (float* coordinate : {&module.x, &module.y}) {
+                    for (const float direction : {-1.0f, 1.0f}) {
+                        const float was = *coordinate;
+                        *coordinate += direction * step * moduleSize;
+                        const double spread = latticeSpread(image, modules);
+                        if (spread > best) {
+                            best = spread;
+                            moved = true;
+                        } else {
+                            *coordinate = was;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return modules;
+}
+
 } // namespace
 
-std::optional<DecodedSymbol> detectMAXICODE(const BullseyeImage& image, const Bullseye& eye, int effortLevel)
+std::optional<DecodedSymbol> detectMAXICODE(const BullseyeImage& image, const Bullseye& eye, int effortLevel,
+                                            std::vector<UnreadLattice>& unread)
 {
     // A seventh of the diameter is a little more than a module: anything wider is several dots run together.
     const float maxDotExtent = 2 * eye.size / 7;
+    const float moduleSize = 2 * eye.size / kModulesAcrossBullseye;
     for (const float correction : std::span(kScaleCorrections).first(2 * effortLevel + 1)) {
         auto modules = findOrientationModules(image, eye, kModulesAcrossBullseye + correction);
         if (!modules)
@@ -56,8 +118,14 @@ std::optional<DecodedSymbol> detectMAXICODE(const BullseyeImage& image, const Bu
             module = MC_locateDot(image, module, maxDotExtent).value_or(module);
         if (auto symbol = readSymbol(image, *modules))
             return symbol;
+        unread.push_back({image.threshold, *modules, moduleSize});
     }
     return std::nullopt;
+}
+
+std::optional<DecodedSymbol> readFittedLattice(const BullseyeImage& image, const UnreadLattice& lattice)
+{
+    return readSymbol(image, fittedOrientationModules(image, lattice.orientationModules, lattice.moduleSize));
 }
 
 std::optional<TQPointF> MC_locateDot(const BullseyeImage& image, TQPointF start, float maxExtent)

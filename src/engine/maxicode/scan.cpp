@@ -4,8 +4,10 @@
 #include "engine/image/levels.h"
 #include "engine/maxicode/detector.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace skaldo {
 namespace maxicode {
@@ -48,10 +50,54 @@ TQCodeResult resultOf(DecodedSymbol symbol, const EngineSettings& settings)
     return result;
 }
 
+/** A lattice that gave no message, and in multi-code mode the pre-pass's bull's-eye that it lies around. */
+struct Unread {
+    UnreadLattice lattice;
+    TQFinderCandidate* candidate = nullptr;
+};
+
+/** The lattices that gave no message, in the order of the sweep. */
+class UnreadLattices {
+public:
+    /**
+     * Keeps the first few, and the candidate of each. The search meets a bull's-eye on several rows, and each time
+     * places about the same lattice: one is kept.
+     */
+    void add(std::vector<UnreadLattice>& lattices, TQFinderCandidate* candidate)
+    {
+        for (const UnreadLattice& lattice : lattices) {
+            if (unread_.size() < kMaxLattices &&
+                std::ranges::none_of(unread_, [&](const Unread& known) { return isLike(known.lattice, lattice); }))
+                unread_.push_back({lattice, candidate});
+        }
+        lattices.clear();
+    }
+
+    const std::vector<Unread>& all() const { return unread_; }
+
+private:
+    // Each fit samples the lattice about a hundred times.
+    static constexpr std::size_t kMaxLattices = 16;
+
+    static bool isLike(const UnreadLattice& a, const UnreadLattice& b)
+    {
+        constexpr float kNear = 0.1f; // modules
+
+        return a.threshold == b.threshold &&
+               std::ranges::equal(a.orientationModules, b.orientationModules,
+                                  [&](TQPointF p, TQPointF q) { return distanceF(p, q) < kNear * a.moduleSize; });
+    }
+
+    std::vector<Unread> unread_;
+};
+
 /** False when there is no readable symbol around the bull's-eye. */
-bool readAndOffer(TQDECCtx& ctx, const BullseyeImage& image, const Bullseye& eye)
+bool readAndOffer(TQDECCtx& ctx, const BullseyeImage& image, const Bullseye& eye, UnreadLattices& unread,
+                  TQFinderCandidate* candidate = nullptr)
 {
-    auto symbol = detectMAXICODE(image, eye, ctx.settings.g_effortLevel);
+    std::vector<UnreadLattice> lattices;
+    auto symbol = detectMAXICODE(image, eye, ctx.settings.g_effortLevel, lattices);
+    unread.add(lattices, candidate);
     if (!symbol)
         return false;
     ctx.addCodeResult(resultOf(std::move(*symbol), ctx.settings));
@@ -59,13 +105,13 @@ bool readAndOffer(TQDECCtx& ctx, const BullseyeImage& image, const Bullseye& eye
 }
 
 /** A bull's-eye may have been hit off its centre, or lie outside the target, so the search goes on until a result. */
-void searchRows(TQDECCtx& ctx, const BullseyeImage& image, int scanStep)
+void searchRows(TQDECCtx& ctx, const BullseyeImage& image, int scanStep, UnreadLattices& unread)
 {
     MC_locateFinder(image, scanStep,
-                    [&](const Bullseye& eye) { return readAndOffer(ctx, image, eye) && ctx.isComplete(); });
+                    [&](const Bullseye& eye) { return readAndOffer(ctx, image, eye, unread) && ctx.isComplete(); });
 }
 
-void readCandidates(TQDECCtx& ctx, const BullseyeImage& image)
+void readCandidates(TQDECCtx& ctx, const BullseyeImage& image, UnreadLattices& unread)
 {
     constexpr float kCenteringStep = 0.25f; // pixels
 
@@ -74,8 +120,28 @@ void readCandidates(TQDECCtx& ctx, const BullseyeImage& image)
             continue;
         const TQPointF center = TQ_findBetterCenter(image.pixels, candidate.center, kCenteringStep, image.threshold);
         const auto eye = MC_verifyFinderCircle(image, center, 2 * candidate.size, kBullseyeRuns);
-        if (eye && readAndOffer(ctx, image, *eye))
+        if (eye && readAndOffer(ctx, image, *eye, unread, &candidate))
             candidate.available = false;
+    }
+}
+
+/**
+ * Once the sweep has read nothing more, the lattices that it placed and could not read are moved onto the modules and
+ * read again: those of bull's-eyes that no threshold read.
+ */
+void readFittedLattices(TQDECCtx& ctx, const RectI& region, const UnreadLattices& unread)
+{
+    for (const auto& [lattice, candidate] : unread.all()) {
+        if (ctx.isComplete())
+            return;
+        if (candidate && !candidate->available)
+            continue;
+        auto symbol = readFittedLattice({ctx.image, region, lattice.threshold}, lattice);
+        if (!symbol)
+            continue;
+        ctx.addCodeResult(resultOf(std::move(*symbol), ctx.settings));
+        if (candidate)
+            candidate->available = false;
     }
 }
 
@@ -93,16 +159,18 @@ void MAXICODE_scanGrayscale(TQDECCtx& ctx)
 
     const maxicode::Effort& effort = maxicode::kEfforts[ctx.settings.g_effortLevel];
     const int base = maxicode::baseThreshold(ctx.image, crop);
+    maxicode::UnreadLattices unread;
     for (int threshold = base - effort.thresholdSpread; threshold <= base + effort.thresholdSpread && !ctx.isComplete();
          threshold += effort.thresholdStep) {
         if (threshold < kBlack || threshold > kWhite)
             continue;
         const BullseyeImage image{ctx.image, region, threshold};
         if (ctx.settings.g_enableMulti)
-            maxicode::readCandidates(ctx, image);
+            maxicode::readCandidates(ctx, image, unread);
         else
-            maxicode::searchRows(ctx, image, effort.scanStep);
+            maxicode::searchRows(ctx, image, effort.scanStep, unread);
     }
+    maxicode::readFittedLattices(ctx, region, unread);
 }
 
 } // namespace skaldo

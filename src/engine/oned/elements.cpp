@@ -130,6 +130,19 @@ void ElementCutter::measureRelief(std::span<const float> values, const EdgeOptio
             wideMeans_[i] = meanAround(i, windowsAt(i).wideReach);
         }
     }
+    sumsPadding_ = padding;
+    firstModule_ = first;
+    moduleChange_ = varies ? change : 0;
+}
+
+bool ElementCutter::echoesAnEdgeAhead(int i) const
+{
+    const int reach = Windows(firstModule_ + moduleChange_ * static_cast<float>(i)).longReach;
+    const double* const sums = runningSums_.data() + sumsPadding_;
+    const double before = sums[i] - sums[i - reach];
+    const double after = sums[i + 1 + reach] - sums[i + 1];
+    // A rising edge has lighter grey after it than before it, a falling one darker.
+    return relief_[i] > 0 ? after < before : after > before;
 }
 
 /** Whether the lightest (sign 1) or darkest (sign -1) place between two edges outdoes its wider surroundings. */
@@ -151,6 +164,11 @@ void ElementCutter::cutAtEdges(std::span<const float> values, const EdgeOptions&
     float side = 0;
     for (int i = 1; i < count - 1 && edges_.size() < kMaxElements; ++i) {
         if ((side == 0 ? std::abs(relief_[i]) : -side * relief_[i]) <= kEdgeRelief)
+            continue;
+        // Before the first edge, a flat stretch stands out against the long mean as soon as that reaches into the
+        // first edge, on the side opposite to it, though its grey does not change. After an edge, that side is the
+        // one the edge left, which counts for nothing.
+        if (side == 0 && echoesAnEdgeAhead(i))
             continue;
         side = relief_[i] > 0 ? 1 : -1;
         if (edges_.size() == 1)

@@ -127,6 +127,8 @@ private:
     void cutAtEdges(std::span<const float> values, const EdgeOptions& options);
     void measureRelief(std::span<const float> values, const EdgeOptions& options);
     bool standsOut(float from, float to, float sign) const;
+    /** Whether the grey runs the other way across a sample than its relief says, as it does just ahead of an edge. */
+    bool echoesAnEdgeAhead(int index) const;
 
     std::vector<std::uint16_t> widths_;
     std::vector<float> edges_;
@@ -134,6 +136,10 @@ private:
 
     std::vector<int> crossings_;
     std::vector<double> runningSums_;
+    int sumsPadding_ = 0;
+    float firstModule_ = 1;
+    /** Samples per sample, 0 where the module width is taken as constant. */
+    float moduleChange_ = 0;
     /** Per sample, how much lighter it is than its neighbourhood. */
     std::vector<float> relief_;
     /** For EdgeOptions::wide: the mean around each sample, and the mean of its wider surroundings. */

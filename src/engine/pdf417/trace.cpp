@@ -1,6 +1,7 @@
 #include "engine/pdf417/trace.h"
 
 #include "engine/oned/widths.h"
+#include "engine/pdf417/row_address.h"
 
 namespace skaldo::pdf417 {
 namespace {
@@ -48,16 +49,48 @@ bool repeats(const Segment& candidate, const PDFTrace& trace)
            TQ_PointInQuad(candidate.middle(), trace.corners());
 }
 
-/** Outwards is -1 at the top and 1 at the bottom. */
-void refineRowEnds(LineProbe& probe, Segment& left, Segment& right, Variant variant, float outwards)
+/** An end of a trace and the row address there, -1 where none is known. */
+struct TraceEnd {
+    Segment& extent;
+    int& address;
+    /** By which sign the addresses change beyond the end; 0 where that is not known. */
+    int outwardsRise;
+};
+
+TraceEnd endOf(PDFTrace& trace, bool top)
 {
-    const TQPointF along = normalized(right.middle() - left.middle());
+    const int down = trace.traceScore > 0 ? 1 : trace.traceScore < 0 ? -1 : 0;
+    return top ? TraceEnd{trace.top, trace.addresses.top, -down} : TraceEnd{trace.bottom, trace.addresses.bottom, down};
+}
+
+/** Whether a row with this address lies beyond the end, or is its own. */
+bool liesOutwards(const TraceEnd& end, int address)
+{
+    constexpr int kHalfCycle = kRowAddressCount / 2;
+
+    const int rise = inRowAddressCycle(address - end.address + kHalfCycle) - kHalfCycle;
+    return end.address >= 0 && end.outwardsRise != 0 && rise * end.outwardsRise >= 0;
+}
+
+/**
+ * The walks may reach rows beyond the ends, so an end takes the row address where its walk stops, unless that would
+ * take it back into the trace, as a line across the symbol's border may read.
+ */
+void refineRowEnds(LineProbe& probe, TraceEnd left, TraceEnd right, Variant variant, float outwards)
+{
+    const TQPointF along = normalized(right.extent.middle() - left.extent.middle());
     const TQPointF step = perpendicular(along) * outwards;
     const TQPointF extension =
-        along * (variant == Variant::Micro ? kFineRowAddressExtension * left.length()
-                                           : guardExtension(std::max(left.length(), right.length())));
-    left = ONED_searchPDFStart(probe, turnedInto(along, left), {variant, Side::Left, step, extension}).extent;
-    right = ONED_searchPDFStart(probe, turnedInto(along, right), {variant, Side::Right, step, extension}).extent;
+        along * (variant == Variant::Micro ? kFineRowAddressExtension * left.extent.length()
+                                           : guardExtension(std::max(left.extent.length(), right.extent.length())));
+    for (auto [end, side] : {std::pair{left, Side::Left}, std::pair{right, Side::Right}}) {
+        const auto known = end.address >= 0 ? std::optional(end.address) : std::nullopt;
+        const WalkEnd walked = ONED_searchPDFStart(probe, turnedInto(along, end.extent),
+                                                   {variant, side, step, extension, Anchor::None, known});
+        end.extent = walked.extent;
+        if (walked.endAddress && liesOutwards(end, *walked.endAddress))
+            end.address = *walked.endAddress;
+    }
 }
 
 /** Walks to the end of the column, then swings each edge of the pattern in turn up to the symbol's border. */
@@ -135,8 +168,8 @@ bool areOppositeSides(const PDFTrace& left, const PDFTrace& right)
 
 void ONED_expandPDFStartStop(LineProbe& probe, PDFTrace& left, PDFTrace& right, Variant variant)
 {
-    refineRowEnds(probe, left.top, right.top, variant, -1);
-    refineRowEnds(probe, left.bottom, right.bottom, variant, 1);
+    refineRowEnds(probe, endOf(left, true), endOf(right, true), variant, -1);
+    refineRowEnds(probe, endOf(left, false), endOf(right, false), variant, 1);
 }
 
 void ONED_expandPDFStartCompact(LineProbe& probe, PDFTrace& trace)

@@ -17,6 +17,8 @@ constexpr int kFindsAfterGap = 3;
 
 constexpr float kMaxJump = 100; // pixels
 constexpr float kMaxWidthChange = 0.15f;
+/** Of a row address's edges from where the walk expects them, as a part of the pattern's width. */
+constexpr float kMaxShift = 0.15f;
 /** From this score on, a row address marks the column but its number means nothing. */
 constexpr float kBlurredScore = 0.9f;
 
@@ -28,7 +30,11 @@ struct Find {
 class Walker {
 public:
     Walker(LineProbe& probe, const Segment& from, const Walk& walk)
-        : probe_(probe), walk_(walk), sampling_{from.length() / kSamplesPerPattern}, end_{from}
+        : probe_(probe),
+          walk_(walk),
+          sampling_{from.length() / kSamplesPerPattern},
+          end_{from},
+          lastNumber_(walk.rapNumber)
     {
     }
 
@@ -46,10 +52,13 @@ public:
 
             if (find && (misses_ <= kMaxHarmlessGap || findsInARow >= kFindsAfterGap)) {
                 misses_ = 0;
+                linesPassed_ = 0;
                 end_.extent = find->extent;
                 end_.rapNumber = find->rapNumber.value_or(end_.rapNumber);
+                end_.endAddress = find->rapNumber;
                 line = lineAfter(find->extent);
             } else {
+                ++linesPassed_;
                 line = stepped(line);
             }
         }
@@ -76,11 +85,33 @@ private:
                std::abs(last.length() - found.length()) < kMaxWidthChange * found.length();
     }
 
-    /** Where the one before lay. */
+    /**
+     * Where the last find lies on the line after it: moved on by the lines that passed since without moving the walk,
+     * so that a missed line or two between rows leave the next find in its place.
+     */
+    Segment carriedOn(const Segment& last) const
+    {
+        const TQPointF moved = walk_.step * static_cast<float>(linesPassed_);
+        return {last.start + moved, last.end + moved};
+    }
+
+    /**
+     * From one line to the next, a column of row addresses moves along the lines by no more than the step between them
+     * where they cross it at 45 degrees or more, and where they cross it flatter its pattern is the wider. A pattern
+     * further along belongs to the data, which blur beside print or at the picture's edge can make look like one.
+     */
+    bool keepsToColumn(const Segment& found) const
+    {
+        const Segment& last = end_.extent;
+        const TQPointF along = normalized(found.end - found.start);
+        const float reach = length(walk_.step) * static_cast<float>(linesPassed_ + 1) + kMaxShift * last.length();
+        return std::abs(dot(found.start - last.start, along)) <= reach &&
+               std::abs(dot(found.end - last.end, along)) <= reach;
+    }
+
+    /** Where the one before lay; the step to the next line lies within it. */
     static bool staysInPlace(const Segment& found, const Segment& last)
     {
-        constexpr float kMaxShift = 0.15f; // of the width
-
         const float shift = kMaxShift * last.length();
         return distanceF(found.start, last.start) <= shift && distanceF(found.end, last.end) <= shift;
     }
@@ -143,10 +174,10 @@ private:
         std::optional<Find> blurred;
         for (int i = first; i < end && !blurred; ++i) {
             const auto address = MPDF_checkStart(walk_.side, elements, i, ends);
-            if (!address || !continuesColumn(address->extent))
+            if (!address || !continuesColumn(address->extent) || !keepsToColumn(address->extent))
                 continue;
             if (address->narrowQuietZone && !address->codewordSeen) {
-                if (!staysInPlace(address->extent, end_.extent))
+                if (!staysInPlace(address->extent, carriedOn(end_.extent)))
                     continue;
                 // Beyond the picture, nothing can take the place of the quiet zone.
                 if (!address->atPictureEdge) {
@@ -181,6 +212,8 @@ private:
     Sampling sampling_;
     WalkEnd end_;
     int misses_ = 0;
+    /** Since the last find that moved the walk, not counting the line after it. */
+    int linesPassed_ = 0;
     std::optional<int> lastNumber_;
 };
 

@@ -3,6 +3,8 @@
 #include "engine/pdf417/line_probe.h"
 #include "engine/pdf417/patterns.h"
 
+#include <optional>
+
 namespace skaldo::pdf417 {
 
 /** Whether a symbol has start and stop patterns at its sides, or row address patterns. */
@@ -19,6 +21,8 @@ struct Walk {
     /** How far a line reaches beyond the pattern at either end, in reading direction. */
     TQPointF extension;
     Anchor anchor = Anchor::None;
+    /** The row address where the walk begins, where it is known: each line may get a row further from it at most. */
+    std::optional<int> rapNumber{};
 };
 
 struct WalkEnd {
@@ -28,6 +32,8 @@ struct WalkEnd {
     int finds = 0;
     /** The last row address, or -1. */
     int rapNumber = -1;
+    /** The row address of the pattern where it was last found; none where that one was too blurred to tell. */
+    std::optional<int> endAddress{};
     /** By how many rows the addresses fell on the way. */
     int traceScore = 0;
 };

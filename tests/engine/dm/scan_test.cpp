@@ -113,6 +113,17 @@ TEST(DataMatrix, ReadsInPerspective)
     EXPECT_THAT(read(warped(flat, {{{40, 10}, {280, 30}, {310, 290}, {0, 310}}})), IsRead("perspective"));
 }
 
+TEST(DataMatrix, ReadsTheLargestSymbolInTheSmallestModulesAtEveryLevelFromTwo)
+{
+    // The outline grows across a light corner module of 2 px in steps finer than that, however long its edges.
+    const GrayImage symbol =
+        picture("the largest symbol, in the smallest modules", {.option2 = kSize144x144, .moduleSize = 2});
+    for (int level = 2; level <= 5; ++level) {
+        TQB_setLevel(level);
+        EXPECT_THAT(read(symbol), IsRead("the largest symbol, in the smallest modules")) << "level " << level;
+    }
+}
+
 TEST(DataMatrix, ReadsALargeSymbolWithARoughEdge)
 {
     GrayImage page = draw(dataMatrix("rough", kSize24x24), {.moduleSize = 30});
@@ -219,6 +230,36 @@ TEST(DataMatrix, ReadsALargeSymbolAwayFromThePicturesCentreWhereverTheSeedsFallO
             }
         }
     }
+}
+
+TEST(DataMatrix, ReadsASmallSymbolWhoseQuietZoneIsNarrowerThanTheStepOfItsLevel)
+{
+    // Boxes grow 4 px a step at level 2 and 3 px at level 3, and so pass over one module of 2 or 3 px into the print.
+    struct ShiftedCase {
+        PrintedCase printed;
+        int shift;
+    };
+    const ShiftedCase cases[] = {
+        {{kSize16x16, 2, 3, "LTRB"}, 7},  {{kSize16x48, 2, 3, "RB"}, 0},   {{kSize24x24, 2, 3, "LTRB"}, 14},
+        {{kSize16x16, 3, 2, "LTRB"}, 21}, {{kSize10x10, 3, 2, "LTRB"}, 0}, {{kSize8x18, 3, 2, "LTRB"}, 0},
+        {{kSize16x48, 2, 2, "LTRB"}, 0},
+    };
+    for (const ShiftedCase& c : cases)
+        expectReadWithPrintAround(c.printed, c.shift);
+}
+
+TEST(DataMatrix, ReadsWithTheThoroughFlagWhatItReadsWithout)
+{
+    // A thorough search crosses gaps inside a symbol, and so also one module of quiet zone, into the print beyond.
+    const PrintedCase cases[] = {
+        {kSize16x16, 4, 3, "LTRB"},
+        {kSize8x32, 3, 4, "LTRB"},
+        {kSize24x24, 3, 4, "RB"},
+        {kSize16x48, 2, 3, "RB"},
+    };
+    TQB_setFlags(kDataMatrix, kDataMatrixFlagThorough);
+    for (const PrintedCase& c : cases)
+        expectReadWithPrintAround(c);
 }
 
 TEST(DataMatrix, ReadsMirroredSymbols)

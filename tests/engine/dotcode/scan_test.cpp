@@ -85,6 +85,15 @@ TEST(DotCode, ReadsSmallDotsAtEvenModuleSizes)
     }
 }
 
+TEST(DotCode, ReadsDotsOfOnePixel)
+{
+    // At two pixels a module a dot is one pixel, and the tile around it holds only three waves of the grid.
+    for (const int turns : {0, 1, 2, 3}) {
+        const GrayImage symbol = picture(kText, {.moduleSize = 2, .margin = 6, .quarterTurns = turns});
+        EXPECT_THAT(read(symbol), IsRead(kText)) << turns << " quarter turns";
+    }
+}
+
 TEST(DotCode, ReadsShortMessagesWithTheirSparseLines)
 {
     for (const std::string data : {"Hello", "TEST", "abc", "12345"})

@@ -180,7 +180,7 @@ TEST(FftGrid, SeesAnAlignedGridThroughItsDiagonals)
         const GrayImage tile = picture(side, side, [](int x, int y) { return x % 8 < 3 && y % 8 < 3 ? 30 : 220; });
         for (const float threshold : {128.0f, -1.0f}) {
             const TQGridDirection grid = fft2d_byte_float(tile, threshold);
-            const double pitch = side / (std::sqrt(2) * (side / 8.0 + 1));
+            const double pitch = 8 / std::sqrt(2);
             EXPECT_TRUE(grid.found);
             EXPECT_NEAR(toDegrees(grid.direction1), 45, 1e-3);
             EXPECT_NEAR(toDegrees(grid.direction2), 135, 1e-3);

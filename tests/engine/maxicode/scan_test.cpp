@@ -14,6 +14,29 @@ GrayImage symbolOf(std::string_view data, RenderOptions options = {})
     return render(BARCODE_MAXICODE, data, options);
 }
 
+/**
+ * A symbol drawn at 12 pixels a module with a module of white around it, and shrunk to a few pixels a module, as a
+ * label that is printed or scanned at a low resolution is: each pixel the mean of those that it covers.
+ */
+GrayImage smallSymbolOf(std::string_view data, int pixelsPerModule, int quarterTurns)
+{
+    constexpr int kDrawn = 12;
+
+    const GrayImage drawn =
+        render(BARCODE_MAXICODE, data, {.moduleSize = kDrawn, .margin = kDrawn, .quarterTurns = quarterTurns});
+    const int factor = kDrawn / pixelsPerModule;
+    GrayImage picture(drawn.width() / factor, drawn.height() / factor);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            int sum = 0;
+            for (int i = 0; i < factor * factor; ++i)
+                sum += drawn(factor * x + i % factor, factor * y + i / factor);
+            picture(x, y) = static_cast<std::uint8_t>(sum / (factor * factor));
+        }
+    }
+    return picture;
+}
+
 std::optional<TQResult> scanMaxiCode(const GrayImage& picture)
 {
     return scan(picture, kCodeMaskMaxiCode);
@@ -69,6 +92,38 @@ TEST(MaxiCode, OutlinesTheCornerModulesInsideTheScanningRectangle)
     EXPECT_EQ(read->modulesCountY, 33);
     EXPECT_NEAR(read->moduleSizeX, 10, 0.5);
     EXPECT_NEAR(read->moduleSizeY, 10, 0.5);
+}
+
+TEST(MaxiCode, ReadsAndOutlinesSymbolsOfAFewPixelsAModule)
+{
+    const struct {
+        std::string_view data;
+        int pixelsPerModule;
+        int quarterTurns;
+        int level;
+    } cases[] = {{"SMALL MODULES", 2, 2, 3},
+                 {"SMALL MODULES", 3, 3, 2},
+                 {"Kleine Module", 3, 1, 3},
+                 {"1Z999AA10123456784", 4, 3, 2}};
+    for (const auto& [data, pixelsPerModule, quarterTurns, level] : cases) {
+        SCOPED_TRACE(testing::Message() << pixelsPerModule << " px, " << quarterTurns << " turns, level " << level);
+        const GrayImage picture = smallSymbolOf(data, pixelsPerModule, quarterTurns);
+        resetEngine();
+        TQB_setLevel(level);
+
+        const auto read = scanMaxiCode(picture);
+        EXPECT_THAT(read, IsRead(std::string(data), kTypeMaxiCode));
+        const RectI ink = inkBounds(picture);
+        const int half = pixelsPerModule / 2;
+        EXPECT_THAT(read, IsOutlinedAt({ink.left + half, ink.top + half, ink.width - 2 * half, ink.height - 2 * half},
+                                       static_cast<float>(pixelsPerModule)));
+        // At 2 px a module the finder pre-pass, from which multi-code mode reads, finds no bull's-eye.
+        if (pixelsPerModule > 2) {
+            resetEngine();
+            TQB_setLevel(level);
+            EXPECT_THAT(bytesOf(scanAll(picture, kCodeMaskMaxiCode)), testing::ElementsAre(std::string(data)));
+        }
+    }
 }
 
 TEST(MaxiCode, ChoosesAmongSeveralSymbols)

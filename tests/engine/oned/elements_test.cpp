@@ -76,6 +76,26 @@ TEST_F(Line, TheWideCheckIgnoresAFaintMarkInsideASpace)
     EXPECT_THAT(barsOf(cutter.ONED_extractElements(samples, kEdgeMode, {.wide = true})), ElementsAre(9, 12, 3));
 }
 
+TEST_F(Line, AMarginAtTheLinesMeanGreyIsOneSpaceUpToTheFirstBar)
+{
+    // As evening out the lighting leaves a wide light margin: no edge where the line starts, or where it ends.
+    for (int x = 0; x < picture.width(); ++x) {
+        for (int y = 0; y < picture.height(); ++y) {
+            if (x < kMargin || x >= kMargin + 24)
+                picture(x, y) = 128;
+        }
+    }
+    ASSERT_TRUE(sampleAcross());
+    for (const Elements& elements : cutter.ONED_extractElements(samples, kEdgeMode).bothWays()) {
+        ASSERT_EQ(elements.size(), 7);
+        EXPECT_TRUE(elements.isSpace(0));
+        std::vector<int> bars;
+        for (const int width : elements.take<5>(1))
+            bars.push_back(roundF(elements.toPixels(static_cast<float>(width))));
+        EXPECT_THAT(bars, elements.isReversed() ? ElementsAre(3, 3, 9, 6, 3) : ElementsAre(3, 6, 9, 3, 3));
+    }
+}
+
 TEST_F(Line, IsUnusableWhenFlatOutsideOrNotANumber)
 {
     constexpr float kInfinity = std::numeric_limits<float>::infinity();

@@ -116,6 +116,28 @@ TEST(LineScan, ReadsAndOutlinesASymbolWhosePictureOrLightEndsAtItsQuietZones)
     }
 }
 
+TEST(LineScan, ReadsSymbolsPrintedLargeWhoseWidestElementsCoverATileOfTheLighting)
+{
+    // Evening out the lighting takes each 64 px tile to mid grey by its own range: a bar or space of four modules
+    // that covers one turns grey inside, and the margin turns grey too. Some of these margins put one on a tile.
+    constexpr int kModule = 16;
+    TQB_setFlags(kCodeMaskNone, kTraceAndVerify);
+    for (const Sample& sample : {kSamples[4], kSamples[8]}) {
+        for (int margin = 10 * kModule; margin < 14 * kModule; margin += kModule) {
+            for (const int turns : {0, 1, 2, 3}) {
+                const GrayImage picture =
+                    sample.draw({.height = 30, .moduleSize = kModule, .margin = margin, .quarterTurns = turns});
+                for (const int level : {2, 3}) {
+                    TQB_setLevel(level);
+                    EXPECT_THAT(scan(picture, kLinear), IsRead(sample.text))
+                        << sample.text << " with " << margin << " px of margin, " << turns << " quarter turns, level "
+                        << level;
+                }
+            }
+        }
+    }
+}
+
 TEST(LineScan, MeasuresTheSymbolAndStartsItsOutlineAtItsStart)
 {
     const auto read = scan(code128("AB", {.height = 20, .moduleSize = 3, .quarterTurns = 2}), kLinear);

@@ -102,26 +102,56 @@ TEST(MicroPdf417, ReadsEveryVersion)
     }
 }
 
+// Tilted, a line across a row address pattern runs through several rows, so the walk down its column loses it a row or
+// two before the symbol's edge, where the walk across the last rows takes it on.
+TEST(MicroPdf417, ReadsSymbolsTiltedSoThatALineCrossesSeveralRows)
+{
+    struct Case {
+        int columns;
+        int length;
+        float moduleSize;
+        float tilt;
+    };
+    constexpr Case kCases[] = {{1, 120, 4, 25}, {2, 120, 3, 30}, {3, 60, 4, 25}, {4, 120, 6, 20}};
+    for (const auto& [columns, length, moduleSize, tilt] : kCases) {
+        const std::string letters = randomBytes(length, 'A', 'Z');
+        const RenderOptions options{.option2 = columns, .moduleSize = moduleSize, .tilt = tilt};
+        const GrayImage picture = render(BARCODE_MICROPDF417, letters, options);
+        const int rows = encodeModules(BARCODE_MICROPDF417, letters, options).height();
+        for (int level = 2; level <= 5; ++level) {
+            TQB_setLevel(level);
+            const auto read = scanWithDetails(picture);
+            EXPECT_THAT(read, IsRead(letters, kTypeMicroPDF417))
+                << columns << " columns tilted " << tilt << " degrees, level " << level;
+            EXPECT_EQ(std::get<0>(detailsOf(read)), rows) << columns << " columns, level " << level;
+        }
+    }
+}
+
 // Label software and scanned labels give pictures that end at the quiet zone of the standard, and labels print right
-// up to it: a module beside MicroPDF417, two beside PDF417.
+// up to it: a module beside MicroPDF417, two beside PDF417. Along the column of a tall symbol at small modules, a line
+// between rows may miss its row address, and the blur where the quiet zone meets the picture's edge or print may show
+// a pattern a few modules off along the line.
 TEST(Pdf417, ReadsSymbolsWhoseQuietZoneEndsAtTheEdgeOrAtPrint)
 {
     struct Case {
         int symbology;
         int columns;
+        int length;
         int moduleSize;
         int quarterTurns;
     };
     constexpr Case kCases[] = {
-        {BARCODE_MICROPDF417, 1, 2, 0}, {BARCODE_MICROPDF417, 2, 3, 1},  {BARCODE_MICROPDF417, 3, 5, 2},
-        {BARCODE_MICROPDF417, 4, 8, 3}, {BARCODE_MICROPDF417, 2, 16, 0}, {BARCODE_PDF417, 2, 2, 1},
-        {BARCODE_PDF417, 3, 6, 2},
+        {BARCODE_MICROPDF417, 1, 15, 2, 0},  {BARCODE_MICROPDF417, 2, 24, 3, 1},  {BARCODE_MICROPDF417, 3, 33, 5, 2},
+        {BARCODE_MICROPDF417, 4, 42, 8, 3},  {BARCODE_MICROPDF417, 2, 24, 16, 0}, {BARCODE_MICROPDF417, 1, 120, 2, 0},
+        {BARCODE_MICROPDF417, 2, 120, 3, 3}, {BARCODE_MICROPDF417, 3, 120, 2, 2}, {BARCODE_MICROPDF417, 4, 60, 2, 0},
+        {BARCODE_MICROPDF417, 4, 120, 4, 1}, {BARCODE_PDF417, 2, 24, 2, 1},       {BARCODE_PDF417, 3, 33, 6, 2},
     };
     constexpr int kPrint = 30; // pixels of dark around the quiet zone
 
-    for (const auto& [symbology, columns, moduleSize, quarterTurns] : kCases) {
+    for (const auto& [symbology, columns, length, moduleSize, quarterTurns] : kCases) {
         const bool micro = symbology == BARCODE_MICROPDF417;
-        const std::string letters = randomBytes(6 + 9 * columns, 'A', 'Z');
+        const std::string letters = randomBytes(length, 'A', 'Z');
         const GrayImage cut = render(symbology, letters,
                                      {.option2 = columns,
                                       .moduleSize = static_cast<float>(moduleSize),
@@ -134,11 +164,13 @@ TEST(Pdf417, ReadsSymbolsWhoseQuietZoneEndsAtTheEdgeOrAtPrint)
         const auto type = micro ? kTypeMicroPDF417 : kTypePDF417;
         const float tolerance = 1.5f * static_cast<float>(moduleSize) + 1;
         EXPECT_THAT(scanPdf(cut), AllOf(IsRead(letters, type), IsOutlinedAt(symbol, tolerance)))
-            << columns << " columns of " << moduleSize << " pixels, turned " << quarterTurns;
+            << length << " letters in " << columns << " columns of " << moduleSize << " pixels, turned "
+            << quarterTurns;
         symbol.left += kPrint;
         symbol.top += kPrint;
         EXPECT_THAT(scanPdf(onPrint), AllOf(IsRead(letters, type), IsOutlinedAt(symbol, tolerance)))
-            << columns << " columns of " << moduleSize << " pixels on print, turned " << quarterTurns;
+            << length << " letters in " << columns << " columns of " << moduleSize << " pixels on print, turned "
+            << quarterTurns;
     }
 }
 
