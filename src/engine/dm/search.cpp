@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -31,44 +30,73 @@ struct Seed {
 };
 
 /**
- * A seed need not find every symbol around it on its own: one near the middle of each symbol is enough. So the seeds of
- * each coarser grid, every second one of the grid below it each way, may reach twice as far: a seed on the grid of
- * spacing S, and on no coarser one, as far as kReachPerSpacing * S and a margin. A symbol whose upright bounds span W,
- * with 2S <= W < 4S, holds a seed of that grid or a coarser one within S/2 of its middle each way, or within about S
- * near the picture's last row or column of seeds; no side of that seed's boxes needs to stand much further from it than
- * W/2 + S < 3S, and the margin covers the box's first distance, a thorough side's clear run and a step. Not every seed
- * finds what its box takes in, though: its window may show no grid, or its box may cross into texture first. So the
- * reach is wider than that: a seed of the grid below, spaced S/2, reaches 4S > W, across the symbol from anywhere in
- * it, and a seed of this grid reaches it from well outside. Tilt and perspective only make the upright bounds wider
- * than the symbol, and the angled box stands no further out than the upright one would. A symbol narrower than twice
- * the finest grid's spacing is reached from every seed near it, and the finest grid's reach is also wider than the
- * outline at which a box from the near start is abandoned. The reach depends on nothing but the seed's place, so it is
- * the same at every threshold and in both polarities, and a box that runs out of it there runs out again where more
- * pixels are dark. The boxes of a picture then cost about kReachPerSpacing * S a seed times a sum that halves from grid
- * to grid: the same a pixel in a picture of any size. The first seed reaches as far as its swings allow, as it is the
- * only one searched from whatever its texture.
+ * A seed need not find every symbol around it on its own: one near the middle of each symbol is enough. So the seeds
+ * are split into square blocks of 2^k seeds on a side, for every k, each block holding four of the size below, and the
+ * first seed searched in a block of seeds spaced S may reach as far as kReachPerSpacing * S * 2^k and a margin; any
+ * other seed, as far as kReachPerSpacing * S and the margin. It is the first one searched, wherever it lies in the
+ * block, and not one at a fixed place: a seed is searched only where its window shows a direction, and a window that
+ * lies inside one large module shows none. A symbol whose upright bounds span W, with 2 * S * 2^k <= W < 4 * S * 2^k,
+ * holds a whole block of 2^k seeds, and nine whole blocks of half that side, whose modules are too small for the whole
+ * block to lie inside one; the first seed searched in each of them lies inside the symbol and reaches at least
+ * 4 * S * 2^k > W, across the symbol from anywhere in it, or the block's seeds are all taken by what was found there
+ * already. Not every seed finds what its box takes in, though: its window may show no grid, or its box may cross into
+ * texture first; so ten seeds inside the symbol, or more, reach across it. Tilt and perspective only make the upright
+ * bounds wider than the symbol, and the angled box stands no further out than the upright one would. A symbol narrower
+ * than 2S is reached from every seed near it, and the reach of every seed is also wider than the outline at which a
+ * box from the near start is abandoned; the margin covers the box's first distance, a thorough side's clear run and a
+ * step. The reach of a seed is set before its boxes grow, so it is the same at every threshold and in both polarities,
+ * and a box that runs out of it there runs out again where more pixels are dark. The boxes of a picture then cost about
+ * kReachPerSpacing * S a seed times a sum that halves from block size to block size: the same a pixel in a picture of
+ * any size. The first seed, and the seeds of the first row and column, reach as far as their swings allow; the first
+ * seed, as it is the only one searched from whatever its texture.
  *
  * Texture, where boxes grow far, mostly holds no symbol, and there the bounded search is all that is done. Where it
  * reads a symbol after a box was cut short, a seed before the one that read might have read it, or another symbol, from
- * further out; then the search starts again with every seed reaching as far as its swings allow, and answers as if it
+ * further out; where a grid of a symbol's size then fails to decode, a box that reached further might have outlined it
+ * better. Either way the search starts again with every seed reaching as far as its swings allow, and answers as if it
  * had never been bounded.
  */
 constexpr int kReachPerSpacing = 8;
 constexpr float kReachMargin = 32; // pixels
-/** A grid this coarse spans more than any picture: its seeds reach as far as their swings allow. */
-constexpr int kUnboundedGrid = 20;
 
-float seedReach(PointI cell, int seedStep, int spacing)
-{
-    // Every grid holds the seed of the first row and column, so the row's or column's index alone decides there.
-    const auto coarsest = [](int index) {
-        return index == 0 ? kUnboundedGrid : std::countr_zero(static_cast<unsigned>(index));
+/** Which blocks of seeds have had a seed searched in them, and how far the next one searched may reach. */
+class SeedBlocks {
+public:
+    /** The index of the last seed of the last row, in seeds from the first. */
+    SeedBlocks(PointI last, int spacing) : spacing_(spacing)
+    {
+        for (int side = 2; side / 2 <= std::max(last.x, last.y); side *= 2) {
+            const int columns = last.x / side + 1;
+            levels_.push_back({side, columns, std::vector<bool>(static_cast<size_t>(columns * (last.y / side + 1)))});
+        }
+    }
+
+    /** The reach of a seed about to be searched, at this index in seeds, which then has a seed searched in it. */
+    float reachOf(PointI index)
+    {
+        int side = 1;
+        for (Level& level : levels_) {
+            auto&& searched = level.searched[index.y / level.side * level.columns + index.x / level.side];
+            if (searched)
+                break;
+            searched = true;
+            side = level.side;
+        }
+        // The largest block spans every seed.
+        if (index.x == 0 || index.y == 0 || (!levels_.empty() && side == levels_.back().side))
+            return std::numeric_limits<float>::infinity();
+        return static_cast<float>(kReachPerSpacing * spacing_ * side) + kReachMargin;
+    }
+
+private:
+    struct Level {
+        int side;
+        int columns;
+        std::vector<bool> searched;
     };
-    const int grid = std::min({coarsest(cell.x / seedStep), coarsest(cell.y / seedStep), kUnboundedGrid});
-    if (grid == kUnboundedGrid)
-        return std::numeric_limits<float>::infinity();
-    return static_cast<float>(kReachPerSpacing * (spacing << grid)) + kReachMargin;
-}
+    int spacing_;
+    std::vector<Level> levels_;
+};
 
 struct Examination {
     int threshold;
@@ -189,15 +217,19 @@ public:
     {
         const int windowCells = kSeedWindowSize / params_.cellSize;
         const std::vector<PointI> cells = seedCells(sobel, windowCells, params_.seedStep);
+        SeedBlocks blocks(
+            {(sobel.cellsX() - windowCells) / params_.seedStep, (sobel.cellsY() - windowCells) / params_.seedStep},
+            params_.seedStep * params_.cellSize);
         for (const PointI cell : cells) {
             const bool isFirst = cell == cells.front();
-            const Seed seed{cell * params_.cellSize + PointI{kSeedWindowSize / 2, kSeedWindowSize / 2},
-                            DM_getSobelDirection(sobel, cell, windowCells), isFirst,
-                            isFirst || !isBounded_
-                                ? std::numeric_limits<float>::infinity()
-                                : seedReach(cell, params_.seedStep, params_.seedStep * params_.cellSize)};
-            if ((seed.direction.found || seed.isFirst) && !isTaken(toPointF(seed.point)))
-                searchFrom(seed);
+            Seed seed{cell * params_.cellSize + PointI{kSeedWindowSize / 2, kSeedWindowSize / 2},
+                      DM_getSobelDirection(sobel, cell, windowCells), isFirst, std::numeric_limits<float>::infinity()};
+            if ((!seed.direction.found && !isFirst) || isTaken(toPointF(seed.point)))
+                continue;
+            const float reach = blocks.reachOf({cell.x / params_.seedStep, cell.y / params_.seedStep});
+            if (isBounded_ && !isFirst)
+                seed.reach = reach;
+            searchFrom(seed);
             if (isDone())
                 return;
         }
@@ -213,7 +245,10 @@ public:
         }
     }
 
-    /** A bounded search that would have read a symbol after a box was cut short, and answered nothing. */
+    /**
+     * A bounded search that would have read a symbol, or failed to decode a grid of a symbol's size, after a box was
+     * cut short, and answered nothing.
+     */
     bool needsFullReach() const { return needsFullReach_; }
 
 private:
@@ -313,11 +348,12 @@ private:
     void decode(DMCandidate& candidate)
     {
         candidate.sampled = true;
-        if (const auto symbol = DM_sampleAndDecode(image_, candidate, params_, decoder_)) {
-            if (wasCutShort_) {
-                needsFullReach_ = true;
-                return;
-            }
+        const auto symbol = DM_sampleAndDecode(image_, candidate, params_, decoder_);
+        if (wasCutShort_ && (symbol || candidate.isSized())) {
+            needsFullReach_ = true;
+            return;
+        }
+        if (symbol) {
             candidates_.suppressAround(candidate);
             reporter_.DM_addResult(*symbol, candidate.outline.corners);
         }
