@@ -52,12 +52,14 @@ struct Seed {
  *
  * Texture, where boxes grow far, mostly holds no symbol, and there the bounded search is all that is done. Where it
  * reads a symbol after a box was cut short, a seed before the one that read might have read it, or another symbol, from
- * further out; where a grid of a symbol's size then fails to decode, a box that reached further might have outlined it
- * better. Either way the search starts again with every seed reaching as far as its swings allow, and answers as if it
- * had never been bounded.
+ * further out; then the search starts again with every seed reaching as far as its swings allow, and answers as if it
+ * had never been bounded. Where a grid of a symbol's size fails to decode after a box was cut short, a box that
+ * reached further might have outlined it better; then the search starts again with every reach kWiderReach times as
+ * far, still bounded, so that a symbol that cannot be read on texture costs no more than a few bounded searches.
  */
 constexpr int kReachPerSpacing = 8;
 constexpr float kReachMargin = 32; // pixels
+constexpr float kWiderReach = 4;
 
 /** Which blocks of seeds have had a seed searched in them, and how far the next one searched may reach. */
 class SeedBlocks {
@@ -198,9 +200,9 @@ private:
 
 class Search {
 public:
-    /** A bounded search lets each seed reach only as far as its grid's spacing allows. */
+    /** Each seed reaches as far as its place among the blocks of seeds allows, times the scale. */
     Search(const GrayView& image, ColumnRuns& columnRuns, GridDecoder& decoder, Reporter& reporter, bool isSmall,
-           bool isBounded)
+           float reachScale)
         : isSmallPicture_(isSmall),
           image_(image),
           columnRuns_(columnRuns),
@@ -208,7 +210,7 @@ public:
           reporter_(reporter),
           settings_(reporter.settings()),
           params_(searchParams(settings_)),
-          isBounded_(isBounded)
+          reachScale_(reachScale)
     {
     }
 
@@ -227,8 +229,8 @@ public:
             if ((!seed.direction.found && !isFirst) || isTaken(toPointF(seed.point)))
                 continue;
             const float reach = blocks.reachOf({cell.x / params_.seedStep, cell.y / params_.seedStep});
-            if (isBounded_ && !isFirst)
-                seed.reach = reach;
+            if (!isFirst)
+                seed.reach = reach * reachScale_;
             searchFrom(seed);
             if (isDone())
                 return;
@@ -245,14 +247,17 @@ public:
         }
     }
 
-    /**
-     * A bounded search that would have read a symbol, or failed to decode a grid of a symbol's size, after a box was
-     * cut short, and answered nothing.
-     */
-    bool needsFullReach() const { return needsFullReach_; }
+    enum class Outcome {
+        Answered,
+        /** It failed to decode a grid of a symbol's size after a box was cut short, and answered nothing. */
+        NeedsWiderReach,
+        /** It would have read a symbol after a box was cut short, and answered nothing. */
+        NeedsFullReach,
+    };
+    Outcome outcome() const { return outcome_; }
 
 private:
-    bool isDone() const { return needsFullReach_ || reporter_.isComplete(); }
+    bool isDone() const { return outcome_ != Outcome::Answered || reporter_.isComplete(); }
 
     bool isTaken(TQPointF point) const
     {
@@ -349,8 +354,12 @@ private:
     {
         candidate.sampled = true;
         const auto symbol = DM_sampleAndDecode(image_, candidate, params_, decoder_);
-        if (wasCutShort_ && (symbol || candidate.isSized())) {
-            needsFullReach_ = true;
+        if (wasCutShort_ && symbol) {
+            outcome_ = Outcome::NeedsFullReach;
+            return;
+        }
+        if (wasCutShort_ && candidate.isSized() && reachScale_ < kWiderReach) {
+            outcome_ = Outcome::NeedsWiderReach;
             return;
         }
         if (symbol) {
@@ -372,11 +381,12 @@ private:
     Reporter& reporter_;
     const EngineSettings& settings_;
     const DMSearchParams& params_;
-    bool isBounded_;
+    /** Each seed's reach times this: infinite where the seeds reach as far as their swings allow. */
+    float reachScale_;
     CandidateTable candidates_;
     std::set<Examination> examined_;
     bool wasCutShort_ = false;
-    bool needsFullReach_ = false;
+    Outcome outcome_ = Outcome::Answered;
 };
 
 } // namespace
@@ -384,12 +394,16 @@ private:
 void detectDMSobel(const GrayView& image, SobelCells& sobel, GridDecoder& decoder, Reporter& reporter, bool isSmall)
 {
     ColumnRuns columnRuns(image);
-    for (const bool isBounded : {true, false}) {
-        Search search(image, columnRuns, decoder, reporter, isSmall, isBounded);
+    float reachScale = 1;
+    for (;;) {
+        Search search(image, columnRuns, decoder, reporter, isSmall, reachScale);
         search.DM_searchCandidates(sobel);
         search.decodeRemainingCandidates();
-        if (!search.needsFullReach())
-            return;
+        switch (search.outcome()) {
+        case Search::Outcome::Answered: return;
+        case Search::Outcome::NeedsWiderReach: reachScale = kWiderReach; break;
+        case Search::Outcome::NeedsFullReach: reachScale = std::numeric_limits<float>::infinity(); break;
+        }
     }
 }
 
