@@ -59,7 +59,7 @@ struct Seed {
  */
 constexpr int kReachPerSpacing = 8;
 constexpr float kReachMargin = 32; // pixels
-constexpr float kWiderReach = 4;
+constexpr float kWiderReach = 2;
 
 /** Which blocks of seeds have had a seed searched in them, and how far the next one searched may reach. */
 class SeedBlocks {
