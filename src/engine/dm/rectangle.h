@@ -3,6 +3,7 @@
 #include "engine/dm/binary_view.h"
 #include "engine/geometry/quad.h"
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -45,14 +46,27 @@ public:
      */
     static constexpr int kAlongModules = 152;
 
-    SeedReach(const GrayView& image, PointI seed, int maxSwings) : image_(image), seed_(seed), maxSwings_(maxSwings) {}
+    /** No side stands further than the most pixels from the seed, whatever the line's swings. */
+    SeedReach(const GrayView& image, PointI seed, int maxSwings,
+              float maxDistance = std::numeric_limits<float>::infinity())
+        : image_(image), seed_(seed), maxSwings_(maxSwings), maxDistance_(maxDistance)
+    {
+    }
 
     /** Whether a side may stand this many pixels from the seed, the way the unit vector points. */
     bool allows(TQPointF direction, float distance)
     {
         // A line swings at most once a pixel.
-        return distance <= static_cast<float>(maxSwings_) || allowsFar(direction, distance);
+        const bool allowed = distance <= static_cast<float>(maxSwings_) || allowsFar(direction, distance);
+        if (allowed && distance > maxDistance_) {
+            cutShort_ = true;
+            return false;
+        }
+        return allowed;
     }
+
+    /** Whether the most pixels stopped a side that the swings would have let go further. */
+    bool wasCutShort() const { return cutShort_; }
 
 private:
     /** Counts the swings of a grey level: changes by at least a margin against the extreme since the last swing. */
@@ -101,6 +115,8 @@ private:
     GrayView image_;
     PointI seed_;
     int maxSwings_;
+    float maxDistance_;
+    bool cutShort_ = false;
     std::vector<Line> lines_;
     /** A box asks along the same line step after step. */
     std::size_t lastLine_ = 0;

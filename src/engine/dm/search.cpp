@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -24,6 +25,79 @@ struct Seed {
     DMDirectionEstimate direction;
     /** The one nearest the centre is searched from whatever its texture. */
     bool isFirst;
+    /** How far its boxes may grow from it, each way, in pixels. */
+    float reach;
+};
+
+/**
+ * A seed need not find every symbol around it on its own: one near the middle of each symbol is enough. So the seeds
+ * are split into square blocks of 2^k seeds on a side, for every k, each block holding four of the size below, and the
+ * first seed searched in a block of seeds spaced S may reach as far as kReachPerSpacing * S * 2^k and a margin; any
+ * other seed, as far as kReachPerSpacing * S and the margin. It is the first one searched, wherever it lies in the
+ * block, and not one at a fixed place: a seed is searched only where its window shows a direction, and a window that
+ * lies inside one large module shows none. A symbol whose upright bounds span W, with 2 * S * 2^k <= W < 4 * S * 2^k,
+ * holds a whole block of 2^k seeds, and nine whole blocks of half that side, whose modules are too small for the whole
+ * block to lie inside one; the first seed searched in each of them lies inside the symbol and reaches at least
+ * 4 * S * 2^k > W, across the symbol from anywhere in it, or the block's seeds are all taken by what was found there
+ * already. Not every seed finds what its box takes in, though: its window may show no grid, or its box may cross into
+ * texture first; so ten seeds inside the symbol, or more, reach across it. Tilt and perspective only make the upright
+ * bounds wider than the symbol, and the angled box stands no further out than the upright one would. A symbol narrower
+ * than 2S is reached from every seed near it, and the reach of every seed is also wider than the outline at which a
+ * box from the near start is abandoned; the margin covers the box's first distance, a thorough side's clear run and a
+ * step. The reach of a seed is set before its boxes grow, so it is the same at every threshold and in both polarities,
+ * and a box that runs out of it there runs out again where more pixels are dark. The boxes of a picture then cost about
+ * kReachPerSpacing * S a seed times a sum that halves from block size to block size: the same a pixel in a picture of
+ * any size. The first seed, and the seeds of the first row and column, reach as far as their swings allow; the first
+ * seed, as it is the only one searched from whatever its texture.
+ *
+ * Texture, where boxes grow far, mostly holds no symbol, and there the bounded search is all that is done. Where it
+ * reads a symbol after a box was cut short, a seed before the one that read might have read it, or another symbol, from
+ * further out; then the search starts again with every seed reaching as far as its swings allow, and answers as if it
+ * had never been bounded. Where a grid of a symbol's size fails to decode after a box was cut short, a box that
+ * reached further might have outlined it better; then the search starts again with every reach kWiderReach times as
+ * far, still bounded, so that a symbol that cannot be read on texture costs no more than a few bounded searches.
+ */
+constexpr int kReachPerSpacing = 8;
+constexpr float kReachMargin = 32; // pixels
+constexpr float kWiderReach = 2;
+
+/** Which blocks of seeds have had a seed searched in them, and how far the next one searched may reach. */
+class SeedBlocks {
+public:
+    /** The index of the last seed of the last row, in seeds from the first. */
+    SeedBlocks(PointI last, int spacing) : spacing_(spacing)
+    {
+        for (int side = 2; side / 2 <= std::max(last.x, last.y); side *= 2) {
+            const int columns = last.x / side + 1;
+            levels_.push_back({side, columns, std::vector<bool>(static_cast<size_t>(columns * (last.y / side + 1)))});
+        }
+    }
+
+    /** The reach of a seed about to be searched, at this index in seeds, which then has a seed searched in it. */
+    float reachOf(PointI index)
+    {
+        int side = 1;
+        for (Level& level : levels_) {
+            auto&& searched = level.searched[index.y / level.side * level.columns + index.x / level.side];
+            if (searched)
+                break;
+            searched = true;
+            side = level.side;
+        }
+        // The largest block spans every seed.
+        if (index.x == 0 || index.y == 0 || (!levels_.empty() && side == levels_.back().side))
+            return std::numeric_limits<float>::infinity();
+        return static_cast<float>(kReachPerSpacing * spacing_ * side) + kReachMargin;
+    }
+
+private:
+    struct Level {
+        int side;
+        int columns;
+        std::vector<bool> searched;
+    };
+    int spacing_;
+    std::vector<Level> levels_;
 };
 
 struct Examination {
@@ -126,14 +200,17 @@ private:
 
 class Search {
 public:
-    Search(const GrayView& image, GridDecoder& decoder, Reporter& reporter, bool isSmall)
+    /** Each seed reaches as far as its place among the blocks of seeds allows, times the scale. */
+    Search(const GrayView& image, ColumnRuns& columnRuns, GridDecoder& decoder, Reporter& reporter, bool isSmall,
+           float reachScale)
         : isSmallPicture_(isSmall),
           image_(image),
-          columnRuns_(image),
+          columnRuns_(columnRuns),
           decoder_(decoder),
           reporter_(reporter),
           settings_(reporter.settings()),
-          params_(searchParams(settings_))
+          params_(searchParams(settings_)),
+          reachScale_(reachScale)
     {
     }
 
@@ -142,12 +219,20 @@ public:
     {
         const int windowCells = kSeedWindowSize / params_.cellSize;
         const std::vector<PointI> cells = seedCells(sobel, windowCells, params_.seedStep);
+        SeedBlocks blocks(
+            {(sobel.cellsX() - windowCells) / params_.seedStep, (sobel.cellsY() - windowCells) / params_.seedStep},
+            params_.seedStep * params_.cellSize);
         for (const PointI cell : cells) {
-            const Seed seed{cell * params_.cellSize + PointI{kSeedWindowSize / 2, kSeedWindowSize / 2},
-                            DM_getSobelDirection(sobel, cell, windowCells), cell == cells.front()};
-            if ((seed.direction.found || seed.isFirst) && !isTaken(toPointF(seed.point)))
-                searchFrom(seed);
-            if (reporter_.isComplete())
+            const bool isFirst = cell == cells.front();
+            Seed seed{cell * params_.cellSize + PointI{kSeedWindowSize / 2, kSeedWindowSize / 2},
+                      DM_getSobelDirection(sobel, cell, windowCells), isFirst, std::numeric_limits<float>::infinity()};
+            if ((!seed.direction.found && !isFirst) || isTaken(toPointF(seed.point)))
+                continue;
+            const float reach = blocks.reachOf({cell.x / params_.seedStep, cell.y / params_.seedStep});
+            if (!isFirst)
+                seed.reach = reach * reachScale_;
+            searchFrom(seed);
+            if (isDone())
                 return;
         }
     }
@@ -155,14 +240,25 @@ public:
     void decodeRemainingCandidates()
     {
         for (DMCandidate& candidate : candidates_.records()) {
-            if (reporter_.isComplete())
+            if (isDone())
                 return;
             if (!candidate.suppressed && !candidate.sampled && (candidate.isSized() || params_.retriesLocated))
                 decode(candidate);
         }
     }
 
+    enum class Outcome {
+        Answered,
+        /** It failed to decode a grid of a symbol's size after a box was cut short, and answered nothing. */
+        NeedsWiderReach,
+        /** It would have read a symbol after a box was cut short, and answered nothing. */
+        NeedsFullReach,
+    };
+    Outcome outcome() const { return outcome_; }
+
 private:
+    bool isDone() const { return outcome_ != Outcome::Answered || reporter_.isComplete(); }
+
     bool isTaken(TQPointF point) const
     {
         return (!params_.reseedsCandidates && candidates_.hasSizedAround(point)) || reporter_.isInsideResult(point);
@@ -172,12 +268,14 @@ private:
     {
         const ThresholdSweep& sweep = params_.detection;
         // Only the box of the first seed may be turned against a symbol by any angle.
-        SeedReach reach(image_, seed.point, seed.isFirst ? SeedReach::kAnyAngle : SeedReach::kAlongModules);
+        SeedReach reach(image_, seed.point, seed.isFirst ? SeedReach::kAnyAngle : SeedReach::kAlongModules, seed.reach);
         for (const Polarity polarity : {Polarity::DarkOnLight, Polarity::LightOnDark}) {
             if (!isSearched(polarity, settings_))
                 continue;
             BoxSweep boxes(image_, columnRuns_, sweep, polarity, [&](const BinaryView& view, bool usualStartEscapes) {
-                return findRectangle(view, seed, reach, usualStartEscapes, isThorough(settings_));
+                const BoxSearch box = findRectangle(view, seed, reach, usualStartEscapes, isThorough(settings_));
+                wasCutShort_ |= reach.wasCutShort();
+                return box;
             });
             // A box of the thorough search crosses gaps inside a symbol, and so also a quiet zone narrower than its
             // clear run, into the print beyond: where it runs out, the box of the plain search may not. An angled box
@@ -191,14 +289,16 @@ private:
                     if (!plainBoxes) {
                         plainBoxes = std::make_unique<BoxSweep>(
                             image_, columnRuns_, sweep, polarity, [&](const BinaryView& plain, bool usualStartEscapes) {
-                                return findRectangle(plain, seed, reach, usualStartEscapes, false);
+                                const BoxSearch box = findRectangle(plain, seed, reach, usualStartEscapes, false);
+                                wasCutShort_ |= reach.wasCutShort();
+                                return box;
                             });
                     }
                     points = plainBoxes->at(threshold);
                 }
                 if (points && isNew(view, *points))
                     examine(view, *points);
-                if (reporter_.isComplete())
+                if (isDone())
                     return;
             }
         }
@@ -253,7 +353,16 @@ private:
     void decode(DMCandidate& candidate)
     {
         candidate.sampled = true;
-        if (const auto symbol = DM_sampleAndDecode(image_, candidate, params_, decoder_)) {
+        const auto symbol = DM_sampleAndDecode(image_, candidate, params_, decoder_);
+        if (wasCutShort_ && symbol) {
+            outcome_ = Outcome::NeedsFullReach;
+            return;
+        }
+        if (wasCutShort_ && candidate.isSized() && reachScale_ < kWiderReach) {
+            outcome_ = Outcome::NeedsWiderReach;
+            return;
+        }
+        if (symbol) {
             candidates_.suppressAround(candidate);
             reporter_.DM_addResult(*symbol, candidate.outline.corners);
         }
@@ -267,22 +376,35 @@ private:
     bool isSmallPicture_;
     GrayView image_;
     /** Shared by the boxes of every seed, threshold and polarity. */
-    ColumnRuns columnRuns_;
+    ColumnRuns& columnRuns_;
     GridDecoder& decoder_;
     Reporter& reporter_;
     const EngineSettings& settings_;
     const DMSearchParams& params_;
+    /** Each seed's reach times this: infinite where the seeds reach as far as their swings allow. */
+    float reachScale_;
     CandidateTable candidates_;
     std::set<Examination> examined_;
+    bool wasCutShort_ = false;
+    Outcome outcome_ = Outcome::Answered;
 };
 
 } // namespace
 
 void detectDMSobel(const GrayView& image, SobelCells& sobel, GridDecoder& decoder, Reporter& reporter, bool isSmall)
 {
-    Search search(image, decoder, reporter, isSmall);
-    search.DM_searchCandidates(sobel);
-    search.decodeRemainingCandidates();
+    ColumnRuns columnRuns(image);
+    float reachScale = 1;
+    for (;;) {
+        Search search(image, columnRuns, decoder, reporter, isSmall, reachScale);
+        search.DM_searchCandidates(sobel);
+        search.decodeRemainingCandidates();
+        switch (search.outcome()) {
+        case Search::Outcome::Answered: return;
+        case Search::Outcome::NeedsWiderReach: reachScale = kWiderReach; break;
+        case Search::Outcome::NeedsFullReach: reachScale = std::numeric_limits<float>::infinity(); break;
+        }
+    }
 }
 
 } // namespace skaldo::dm

@@ -203,6 +203,78 @@ TEST(DataMatrix, ReadsASmallSymbolWhoseQuietZonePrintFollows)
     }
 }
 
+TEST(DataMatrix, ReadsALargeSymbolAwayFromThePicturesCentreWhereverTheSeedsFallOnIt)
+{
+    // Only a few seeds, spread far apart, reach across a symbol this wide; the one nearest the centre lies outside it.
+    struct Case {
+        EncoderSize size;
+        float moduleSize;
+        float tilt;
+    };
+    const Case cases[] = {{kSize24x24, 8, 0}, {kSize24x24, 6, 30}, {kSize144x144, 3, 0}, {kSize144x144, 2, 17}};
+    for (const int level : {2, 3, 5}) {
+        TQB_setLevel(level);
+        for (const Case& c : cases) {
+            const GrayImage symbol =
+                picture("far", {.option2 = c.size, .moduleSize = c.moduleSize, .margin = 8, .tilt = c.tilt});
+            for (const int shift : {0, 29, 58}) {
+                GrayImage page(1500, 1500, kWhite);
+                paste(page, symbol, {40 + shift, 60 + shift / 2});
+                SCOPED_TRACE(testing::Message() << c.size << " at " << c.moduleSize << " px, turned by " << c.tilt
+                                                << ", level " << level << ", shifted by " << shift);
+                const auto result = read(page);
+                EXPECT_THAT(result, IsRead("far"));
+                if (c.tilt == 0) {
+                    EXPECT_THAT(result, IsOutlinedAt(inkBounds(page), 2));
+                }
+            }
+        }
+    }
+}
+
+/** The modules and two of quiet zone, turned about their centre, which lies there on a grey page with sensor noise. */
+GrayImage onGreyPage(const BitMatrix& modules, float moduleSize, float degrees, TQPointF centre, int side)
+{
+    constexpr int kQuietZone = 2; // modules
+    constexpr float kSensorNoise = 6;
+
+    GrayImage page(side, side);
+    const TQPointF axis = unitVector(toRadians(degrees));
+    const TQPointF size = toPointF({modules.width(), modules.height()});
+    std::mt19937 random(5);
+    std::normal_distribution<float> noise(0, kSensorNoise);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const TQPointF offset = (toPointF({x, y}) - centre) / moduleSize;
+            const TQPointF at = TQPointF{dot(offset, axis), cross(axis, offset)} + size / 2;
+            const bool inside =
+                at.x >= -kQuietZone && at.y >= -kQuietZone && at.x < size.x + kQuietZone && at.y < size.y + kQuietZone;
+            const bool isDark = inside && at.x >= 0 && at.y >= 0 && at.x < size.x && at.y < size.y &&
+                                modules.get(toInt(at.x), toInt(at.y));
+            const float grey = !inside ? 128.f + noise(random) : isDark ? 20.f : 235.f;
+            page(x, y) = static_cast<std::uint8_t>(std::clamp(grey, 0.f, 255.f));
+        }
+    }
+    return page;
+}
+
+TEST(DataMatrix, ReadsASymbolOfLargeModulesOnAGreyPage)
+{
+    // A seed whose window lies inside one module shows no direction and is passed over, however far it might reach;
+    // another seed near it reaches across the symbol instead.
+    struct Case {
+        float moduleSize;
+        TQPointF centre;
+    };
+    const Case cases[] = {{90, {1230, 1070}}, {100, {1283, 1167}}, {90, {1038, 1262}}, {100, {1039, 1111}}};
+    TQB_setLevel(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.moduleSize << " px modules about " << c.centre.x << ", " << c.centre.y);
+        const GrayImage page = onGreyPage(dataMatrix("1234", kSize12x12), c.moduleSize, 17, c.centre, 2200);
+        EXPECT_THAT(read(page), IsRead("1234"));
+    }
+}
+
 TEST(DataMatrix, ReadsASmallSymbolWhoseQuietZoneIsNarrowerThanTheStepOfItsLevel)
 {
     // Boxes grow 4 px a step at level 2 and 3 px at level 3, and so pass over one module of 2 or 3 px into the print.

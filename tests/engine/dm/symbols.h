@@ -13,6 +13,7 @@ namespace skaldo::test {
 /** The encoder's numbers for some symbol sizes. */
 enum EncoderSize {
     kSize10x10 = 1,
+    kSize12x12 = 2,
     kSize16x16 = 4,
     kSize24x24 = 8,
     kSize144x144 = 24,
