@@ -76,19 +76,26 @@ float searchStep(const Quad& outline)
     return std::max(kStep, std::min(meanWidth(outline), meanHeight(outline)) / kStepsPerSide);
 }
 
-std::optional<CutOutline> growToSingleDarkEdge(const BinaryView& image, Quad outline)
+std::optional<CutOutline> growToSingleDarkEdge(const BinaryView& image, const Quad& outline)
 {
     constexpr int kMaxMoves = 16;
 
-    // A larger outline grows further, but in steps no longer than for a small one: a longer step may pass from the
-    // edges around the light corner module of small modules straight out of the symbol.
-    const int moves = toInt(std::ceil(kMaxMoves * searchStep(outline) / kStep));
-    for (int move = 0; move <= moves; ++move) {
-        if (const EdgeSet dark = darkEdges(image, outline); std::has_single_bit(dark))
-            return CutOutline{outline, dark};
-        outline = shrinkPointsM(outline, -kStep);
-    }
-    return std::nullopt;
+    const auto grow = [&](float step, int moves) -> std::optional<CutOutline> {
+        Quad grown = outline;
+        for (int move = 0; move <= moves; ++move) {
+            if (const EdgeSet dark = darkEdges(image, grown); std::has_single_bit(dark))
+                return CutOutline{grown, dark};
+            grown = shrinkPointsM(grown, -step);
+        }
+        return std::nullopt;
+    };
+    // A larger outline grows further and in longer steps. A longer step may pass from the edges around the light
+    // corner module of small modules straight out of the symbol, so where it finds no single dark edge, the same
+    // distance is tried again in steps no longer than for a small outline.
+    const float step = searchStep(outline);
+    if (auto cut = grow(step, kMaxMoves); cut || step <= kStep)
+        return cut;
+    return grow(kStep, toInt(std::ceil(kMaxMoves * step / kStep)));
 }
 
 std::optional<Orientation> findOrientation(const BinaryView& image, const Quad& outline, bool acceptDotted)
