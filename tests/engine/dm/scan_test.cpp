@@ -291,6 +291,24 @@ TEST(DataMatrix, ReadsASmallSymbolWhoseQuietZoneIsNarrowerThanTheStepOfItsLevel)
         expectReadWithPrintAround(c.printed, c.shift);
 }
 
+TEST(DataMatrix, ReadsASmallSymbolWhosePrintLiesAcrossTheSeedsOfItsLevel)
+{
+    // A small picture has a seed in every cell: at level 2 they lie two cells apart, and the window of each one that
+    // the symbol holds takes in print too, or the quiet zone, and shows no direction. Where a box's step passes over
+    // one module of quiet zone into the print only after its first pass, the near box's finer steps stop in it; and a
+    // near box that closes inside the light modules of 2 px grows on.
+    struct ShiftedCase {
+        PrintedCase printed;
+        int shift;
+    };
+    const ShiftedCase cases[] = {
+        {{kSize8x32, 3, 2, "LTRB"}, 10},  {{kSize8x32, 3, 2, "TB"}, 18}, {{kSize10x10, 3, 2, "LTRB"}, 8},
+        {{kSize26x26, 3, 2, "LTRB"}, 26}, {{kSize40x40, 2, 3, "LR"}, 2}, {{kSize16x16, 2, 4, "L"}, 6},
+    };
+    for (const ShiftedCase& c : cases)
+        expectReadWithPrintAround(c.printed, c.shift);
+}
+
 TEST(DataMatrix, ReadsWithTheThoroughFlagWhatItReadsWithout)
 {
     // A thorough search crosses gaps inside a symbol, and so also one module of quiet zone, into the print beyond.
