@@ -224,11 +224,33 @@ public:
                 }
                 metDark |= push == Push::MetDark || push == Push::ReachedWall;
             }
-            if (!metDark)
-                return pass == 0 ? Growth::MetNoDark : Growth::Closed;
+            if (!metDark && pass == 0)
+                return Growth::MetNoDark;
+            if (!metDark && !widenAcross(isFree))
+                return Growth::Closed;
             if (!isNarrowerThan(maxOutline))
                 return Growth::Abandoned;
         }
+    }
+
+    /**
+     * A box that closes narrower than a symbol's outline may lie in a light patch among modules of a pixel or two: the
+     * sides across the narrow way step on, free to grow from there, while the image holds them.
+     */
+    bool widenAcross(std::array<bool, 4>& isFree)
+    {
+        bool widened = false;
+        for (const auto& [first, second] : {std::pair{Left, Right}, std::pair{Top, Bottom}}) {
+            const int end = (isColumn(second) ? image_.width() : image_.height()) - 1;
+            if (lines_[second] - lines_[first] >= kMinOutline || lines_[first] - step_ < 0 ||
+                lines_[second] + step_ > end)
+                continue;
+            isFree[first] = isFree[second] = true;
+            lines_[first] -= step_;
+            lines_[second] += step_;
+            widened = true;
+        }
+        return widened;
     }
 
     bool isNarrowerThan(int pixels) const
@@ -352,6 +374,9 @@ BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int st
 {
     const int lineStep = thorough ? 1 : step;
     const int clearRun = thorough ? kThoroughClearRun : 1;
+    // In a small picture the near box may step finer than the usual one.
+    const int nearStep = inSmallPicture ? std::min(lineStep, kNearSeedBoxStep) : lineStep;
+    const bool nearStepsFiner = nearStep < lineStep;
     const auto cornersOf = [&](const UprightBox& box) {
         const Quad corners = box.corners();
         const auto points = findExtremePoints(image, corners, meanWidth(corners));
@@ -361,12 +386,17 @@ BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int st
     UprightBox box(image, seed, kSeedBoxRadius, lineStep, clearRun, reach);
     if (!box.isInside())
         return {.escapes = true};
+    // A usual box that runs out only after its first pass has a start that holds, and is kept for the next threshold.
+    bool usualStartHolds = false;
     if (!usualStartEscapes) {
         const Growth growth = box.grow();
         if (growth == Growth::Closed)
             return {cornersOf(box)};
+        // A side whose step is wider than a quiet zone may pass over it into the print beyond, and run out there later,
+        // where the finer steps of the near box stop in that zone.
+        usualStartHolds = growth == Growth::RanOut && nearStepsFiner;
         // Light print around a symbol light on dark is not what the near start is for.
-        if (growth != Growth::Escaped || image.polarity() != Polarity::DarkOnLight)
+        if ((growth != Growth::Escaped && !usualStartHolds) || image.polarity() != Polarity::DarkOnLight)
             return {.escapes = growth == Growth::Escaped};
     }
 
@@ -375,18 +405,19 @@ BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int st
     // ring of them.
     // A symbol whose dark modules span more than the seed spacing and the usual start either way holds a seed at least
     // the usual distance inside it. With quiet zones narrower than that distance and a side's step, its outline spans
-    // less than this; a box from the near start that has grown wider both ways is not needed.
-    const int nearStep = inSmallPicture ? std::min(lineStep, kNearSeedBoxStep) : lineStep;
-    const int maxOutline = seedSpacing + 4 * kSeedBoxRadius + nearStep;
+    // less than this; a box from the near start that has grown wider both ways is not needed. Where the near box steps
+    // finer, a wider one is: the usual box of that inner seed may have passed over the quiet zone.
+    const int maxOutline =
+        nearStepsFiner ? std::numeric_limits<int>::max() : seedSpacing + 4 * kSeedBoxRadius + nearStep;
     UprightBox near(image, seed, kNearSeedBoxRadius, nearStep, clearRun, reach);
-    switch (near.growFromNear(kSeedBoxRadius, maxOutline, nearStep == lineStep)) {
+    switch (near.growFromNear(kSeedBoxRadius, maxOutline, !nearStepsFiner)) {
     case Growth::Closed: break;
-    case Growth::MetNoDark: return {.usualStartEscapes = true};
-    default: return {.escapes = true, .usualStartEscapes = true};
+    case Growth::MetNoDark: return {.usualStartEscapes = !usualStartHolds};
+    default: return {.escapes = true, .usualStartEscapes = !usualStartHolds};
     }
     if (near.isNarrowerThan(kMinOutline))
-        return {.usualStartEscapes = true};
-    return {.points = cornersOf(near), .usualStartEscapes = true};
+        return {.usualStartEscapes = !usualStartHolds};
+    return {.points = cornersOf(near), .usualStartEscapes = !usualStartHolds};
 }
 
 BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int step, bool thorough)

@@ -218,7 +218,7 @@ public:
     void DM_searchCandidates(SobelCells& sobel)
     {
         const int windowCells = kSeedWindowSize / params_.cellSize;
-        const std::vector<PointI> cells = seedCells(sobel, windowCells, params_.seedStep);
+        const std::vector<PointI> cells = searchedCells(sobel, windowCells);
         SeedBlocks blocks(
             {(sobel.cellsX() - windowCells) / params_.seedStep, (sobel.cellsY() - windowCells) / params_.seedStep},
             params_.seedStep * params_.cellSize);
@@ -228,9 +228,11 @@ public:
                       DM_getSobelDirection(sobel, cell, windowCells), isFirst, std::numeric_limits<float>::infinity()};
             if ((!seed.direction.found && !isFirst) || isTaken(toPointF(seed.point)))
                 continue;
-            const float reach = blocks.reachOf({cell.x / params_.seedStep, cell.y / params_.seedStep});
-            if (!isFirst)
-                seed.reach = reach * reachScale_;
+            if (cell.x % params_.seedStep == 0 && cell.y % params_.seedStep == 0) {
+                const float reach = blocks.reachOf({cell.x / params_.seedStep, cell.y / params_.seedStep});
+                if (!isFirst)
+                    seed.reach = reach * reachScale_;
+            }
             searchFrom(seed);
             if (isDone())
                 return;
@@ -257,6 +259,23 @@ public:
     Outcome outcome() const { return outcome_; }
 
 private:
+    /**
+     * The seeds of the level's step. A small picture has one in every cell after those, so that a symbol as small as
+     * we read, whose quiet zone dark follows, holds one whatever the level: they cost little there, and reach as far
+     * as their swings allow.
+     */
+    std::vector<PointI> searchedCells(const SobelCells& sobel, int windowCells) const
+    {
+        std::vector<PointI> cells = seedCells(sobel, windowCells, params_.seedStep);
+        if (isSmallPicture_ && params_.seedStep > 1) {
+            for (const PointI cell : seedCells(sobel, windowCells, 1)) {
+                if (cell.x % params_.seedStep != 0 || cell.y % params_.seedStep != 0)
+                    cells.push_back(cell);
+            }
+        }
+        return cells;
+    }
+
     bool isDone() const { return outcome_ != Outcome::Answered || reporter_.isComplete(); }
 
     bool isTaken(TQPointF point) const

@@ -142,6 +142,12 @@ struct PrintedCase {
     std::string_view printedSides;
 };
 
+/** A case whose print before the symbol is wider by some pixels, which moves the symbol against the seeds. */
+struct ShiftedCase {
+    PrintedCase printed;
+    int shift;
+};
+
 /** Reads the symbol in every quarter turn with one module of quiet zone; the print before it is wider by the shift. */
 void expectReadWithPrintAround(const PrintedCase& c, int shift = 0)
 {
@@ -278,14 +284,24 @@ TEST(DataMatrix, ReadsASymbolOfLargeModulesOnAGreyPage)
 TEST(DataMatrix, ReadsASmallSymbolWhoseQuietZoneIsNarrowerThanTheStepOfItsLevel)
 {
     // Boxes grow 4 px a step at level 2 and 3 px at level 3, and so pass over one module of 2 or 3 px into the print.
-    struct ShiftedCase {
-        PrintedCase printed;
-        int shift;
-    };
     const ShiftedCase cases[] = {
         {{kSize16x16, 2, 3, "LTRB"}, 7},  {{kSize16x48, 2, 3, "RB"}, 0},   {{kSize24x24, 2, 3, "LTRB"}, 14},
         {{kSize16x16, 3, 2, "LTRB"}, 21}, {{kSize10x10, 3, 2, "LTRB"}, 0}, {{kSize8x18, 3, 2, "LTRB"}, 0},
         {{kSize16x48, 2, 2, "LTRB"}, 0},
+    };
+    for (const ShiftedCase& c : cases)
+        expectReadWithPrintAround(c.printed, c.shift);
+}
+
+TEST(DataMatrix, ReadsASmallSymbolWhosePrintLiesAcrossTheSeedsOfItsLevel)
+{
+    // A small picture has a seed in every cell: at level 2 they lie two cells apart, and the window of each one that
+    // the symbol holds takes in print too, or the quiet zone, and shows no direction. Where a box's step passes over
+    // one module of quiet zone into the print only after its first pass, the near box's finer steps stop in it; and a
+    // near box that closes inside the light modules of 2 px grows on.
+    const ShiftedCase cases[] = {
+        {{kSize8x32, 3, 2, "LTRB"}, 10},  {{kSize8x32, 3, 2, "TB"}, 18}, {{kSize10x10, 3, 2, "LTRB"}, 8},
+        {{kSize26x26, 3, 2, "LTRB"}, 26}, {{kSize40x40, 2, 3, "LR"}, 2}, {{kSize16x16, 2, 4, "L"}, 6},
     };
     for (const ShiftedCase& c : cases)
         expectReadWithPrintAround(c.printed, c.shift);

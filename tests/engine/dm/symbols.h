@@ -16,6 +16,8 @@ enum EncoderSize {
     kSize12x12 = 2,
     kSize16x16 = 4,
     kSize24x24 = 8,
+    kSize26x26 = 9,
+    kSize40x40 = 12,
     kSize144x144 = 24,
     kSize8x18 = 25,
     kSize8x32 = 26,
