@@ -237,37 +237,49 @@ public:
         int freeBound_;
     };
 
+    /** The box's first pass is over: a box that runs out later runs out later wherever the swings stop it then. */
+    void endFirstPass()
+    {
+        if (!firstPassEnded_)
+            firstPass_ = furthest_;
+        firstPassEnded_ = true;
+    }
+
     /**
-     * Whether the box is the one that its seed's reach gives, asked of each side step by step. Where the box ran out
-     * in its first pass, it would have run out there too, only perhaps sooner.
+     * Whether the box is the one that its seed's reach gives, asked of each side step by step. Where the box ran out,
+     * it would have run out too, only perhaps sooner: in the same pass, or a later one than the first.
      */
-    bool agrees(bool ranOutFirstPass)
+    bool agrees(bool ranOut)
     {
         if (!putsOffSwings_)
             return true;
-        // The swings stopped it on the way out in its first pass, as they would have the box that asks them each step.
-        if (swingsStopped_)
-            return ranOutFirstPass;
-        if (ranOutFirstPass) {
-            if (stop_ && !reach_.wasCutShort())
-                reach_.putOffCutShort(asks());
-            return true;
-        }
-        const auto asked = asks();
-        if (!std::ranges::all_of(
-                asked, [&](const SeedReach::Ask& ask) { return reach_.swingsAllow(ask.direction, ask.distance); }))
+        if (ranOut && firstPassEnded_ && !allowsEach(firstPass_))
             return false;
-        // The swings would have allowed the box each step, so what cut it short was the most pixels.
-        if (stop_)
-            reach_.markCutShort();
+        if (!ranOut && !allowsEach(furthest_))
+            return false;
+        // Where the most pixels stopped it, the swings decide whether they cut it short.
+        if (stop_ && !reach_.wasCutShort())
+            reach_.putOffCutShort(asks());
         return true;
     }
 
 private:
     /** In multiples of the swings that any line allows. */
     static constexpr int kFirstCheckpoint = 8;
+    /** How many times as far a side must be able to go for its line to be walked at a checkpoint. */
+    static constexpr float kWorthWalking = 4;
 
     void reached(std::size_t side, float distance) { furthest_[side] = std::max(furthest_[side], distance); }
+
+    /** Whether the swings allow each side as far as these distances. */
+    bool allowsEach(const std::array<float, 4>& distances)
+    {
+        for (std::size_t side = 0; side < outward_.size(); ++side) {
+            if (!reach_.swingsAllow(outward_[side], distances[side]))
+                return false;
+        }
+        return true;
+    }
 
     bool allowsBeyondFree(std::size_t side, float distance)
     {
@@ -277,11 +289,17 @@ private:
             stop_ = {outward_[side], distance};
             return false;
         }
+        reached(side, distance);
+        // A walk along the line costs about as much as growing the side as far, or more: where the side cannot go on
+        // several times as far again, the walk costs more than the growth it could spare.
+        if (std::min(reach_.maxDistance(), reach_.toEdge(outward_[side])) <= kWorthWalking * distance) {
+            freeUpTo_[side] = reach_.maxDistance();
+            return true;
+        }
         if (!reach_.swingsAllow(outward_[side], distance)) {
             swingsStopped_ = true;
             return false;
         }
-        reached(side, distance);
         freeUpTo_[side] = std::min(2 * distance, reach_.maxDistance());
         return true;
     }
@@ -301,6 +319,8 @@ private:
     const BoxSides& outward_;
     bool putsOffSwings_;
     std::array<float, 4> furthest_{};
+    std::array<float, 4> firstPass_{};
+    bool firstPassEnded_ = false;
     /** Nearer than this, a side is allowed without asking: beyond it, the swings are walked. */
     std::array<float, 4> freeUpTo_;
     /** Where the most pixels stopped a side. */
@@ -314,7 +334,7 @@ auto withSwingsPutOff(SeedReach& reach, const BoxSides& outward, Grow grow)
 {
     BoxReach putOff(reach, outward, true);
     auto grown = grow(putOff);
-    if (putOff.agrees(grown.ranOutFirstPass()))
+    if (putOff.agrees(grown.ranOut()))
         return grown;
     BoxReach stepwise(reach, outward, false);
     return grow(stepwise);
@@ -346,6 +366,7 @@ public:
                     return pass == 0 ? Growth::Escaped : Growth::RanOut;
                 metDark |= push == Push::MetDark;
             }
+            reach_.endFirstPass();
             if (!metDark)
                 return pass == 0 ? Growth::MetNoDark : Growth::Closed;
         }
@@ -375,6 +396,7 @@ public:
                 }
                 metDark |= push == Push::MetDark || push == Push::ReachedWall;
             }
+            reach_.endFirstPass();
             if (!metDark)
                 return pass == 0 ? Growth::MetNoDark : Growth::Closed;
             if (!isNarrowerThan(maxOutline))
@@ -493,12 +515,11 @@ Push pushAngledSide(const BinaryView& image, TQPointF& a, TQPointF& b, TQPointF 
     return Push::MetDark;
 }
 
-/** Where the box ran out in its first pass, it did so again wherever it would have run out sooner. */
 struct AngledGrowth {
     BoxSearch search;
-    bool ranOutInFirstPass = false;
+    bool ranOutOfRoom = false;
 
-    bool ranOutFirstPass() const { return ranOutInFirstPass; }
+    bool ranOut() const { return ranOutOfRoom; }
 };
 
 AngledGrowth growAngled(const BinaryView& image, Quad box, const BoxSides& outward, int step, BoxReach& reach)
@@ -513,11 +534,12 @@ AngledGrowth growAngled(const BinaryView& image, Quad box, const BoxSides& outwa
                 pushAngledSide(image, box[(side + 3) % box.size()], box[side], outward[side], step, distances[side],
                                [&](float distance) { return reach.allows(side, distance); });
             if (ranOut(push))
-                return {{.escapes = pass == 0}, pass == 0};
+                return {{.escapes = pass == 0}, true};
             if (push == Push::Clear && pass == 0)
                 return {};
             moved |= push == Push::MetDark;
         }
+        reach.endFirstPass();
     }
 
     const auto points = findExtremePoints(image, box, meanWidth(box));
@@ -532,7 +554,7 @@ struct UprightGrowth {
     Growth growth;
     Quad corners;
 
-    bool ranOutFirstPass() const { return growth == Growth::Escaped; }
+    bool ranOut() const { return growth == Growth::Escaped || growth == Growth::RanOut; }
     bool isNarrowerThan(int pixels) const
     {
         const auto [rightBottom, leftBottom, leftTop, rightTop] = corners;
@@ -620,6 +642,15 @@ BoxSearch detectRectangleAngled(const BinaryView& image, PointI seed, int step, 
 {
     SeedReach reach(image.gray(), seed, SeedReach::kAnyAngle);
     return detectRectangleAngled(image, seed, step, radians, reach);
+}
+
+float SeedReach::toEdge(TQPointF direction) const
+{
+    const auto along = [](int from, float forward, int size) {
+        const auto room = static_cast<float>(forward > 0 ? size - 1 - from : from);
+        return forward == 0 ? std::numeric_limits<float>::infinity() : room / std::abs(forward);
+    };
+    return std::min(along(seed_.x, direction.x, image_.width()), along(seed_.y, direction.y, image_.height()));
 }
 
 bool SeedReach::settle()

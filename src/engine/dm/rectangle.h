@@ -76,6 +76,8 @@ public:
     float maxDistance() const { return maxDistance_; }
     /** Nearer than this, the swings allow a side whatever the line. */
     int maxSwings() const { return maxSwings_; }
+    /** How far the line from the seed the way the unit vector points runs inside the image, in pixels. */
+    float toEdge(TQPointF direction) const;
 
     /** Whether the most pixels stopped a side that the swings would have let go further. */
     bool wasCutShort() const { return cutShort_; }
