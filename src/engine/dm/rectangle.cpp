@@ -178,8 +178,9 @@ using BoxSides = std::array<TQPointF, 4>;
  * growing the box along it. So a box grows first with its swings put off, as if they allowed every side, remembering
  * how far each side went; the swings are walked that far only where the box ended some other way, and it grows again
  * step by step where they would have stopped it. Whether the most pixels cut it short is put off until it matters. A
- * side that goes several times further than any line is sure to allow has its line walked on the way, and so does each
- * side at twice that distance again, so that a box on texture grows at most that much further than its swings allow.
+ * side that goes several times further than any line is sure to allow, and could go on several times as far again, has
+ * its line walked on the way, and so does each side at twice that distance again: so a box on texture grows at most
+ * that much further than its swings allow, and in a picture too small for that, never needs them.
  */
 class BoxReach {
 public:
@@ -651,6 +652,26 @@ float SeedReach::toEdge(TQPointF direction) const
         return forward == 0 ? std::numeric_limits<float>::infinity() : room / std::abs(forward);
     };
     return std::min(along(seed_.x, direction.x, image_.width()), along(seed_.y, direction.y, image_.height()));
+}
+
+void SeedReach::putOffCutShort(const std::array<Ask, 4>& asks)
+{
+    // Boxes the same way share their lines: one whose sides asked no further than another's was cut short if that one
+    // was, so only the nearer of the two is kept.
+    const auto isWithin = [](const std::array<Ask, 4>& near, const std::array<Ask, 4>& far) {
+        return std::ranges::equal(near, far, [](const Ask& a, const Ask& b) {
+            return a.direction == b.direction && a.distance <= b.distance;
+        });
+    };
+    for (auto& earlier : putOff_) {
+        if (isWithin(earlier, asks))
+            return;
+        if (isWithin(asks, earlier)) {
+            earlier = asks;
+            return;
+        }
+    }
+    putOff_.push_back(asks);
 }
 
 bool SeedReach::settle()

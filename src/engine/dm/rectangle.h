@@ -94,7 +94,7 @@ public:
      * asked. Walking the lines to find out costs as much as growing the box did, and the answer matters only once a
      * grid is sampled, so it waits till then.
      */
-    void putOffCutShort(const std::array<Ask, 4>& asks) { putOff_.push_back(asks); }
+    void putOffCutShort(const std::array<Ask, 4>& asks);
     /** Whether there is a box whose cut waits to be found out. */
     bool hasPutOff() const { return !putOff_.empty(); }
     /** Finds out whether the boxes put off were cut short, and then whether any box was. */
