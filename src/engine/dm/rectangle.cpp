@@ -169,12 +169,188 @@ bool isPlausibleAngled(const Quad& quad)
            TQ_calculateSkew(quad) <= kMaxSkew;
 }
 
+/** The four ways that a box's sides move outward, in the order of its sides. */
+using BoxSides = std::array<TQPointF, 4>;
+
+/**
+ * A box's reach from its seed. On texture a box runs out in its first pass, of the image or of the most pixels, and had
+ * the swings of its lines stopped it sooner, it would have run out the same; walking a line costs about as much as
+ * growing the box along it. So a box grows first with its swings put off, as if they allowed every side, remembering
+ * how far each side went; the swings are walked that far only where the box ended some other way, and it grows again
+ * step by step where they would have stopped it. Whether the most pixels cut it short is put off until it matters. A
+ * side that goes several times further than any line is sure to allow, and could go on several times as far again, has
+ * its line walked on the way, and so does each side at twice that distance again: so a box on texture grows at most
+ * that much further than its swings allow, and in a picture too small for that, never needs them.
+ */
+class BoxReach {
+public:
+    BoxReach(SeedReach& reach, const BoxSides& outward, bool putsOffSwings)
+        : reach_(reach), outward_(outward), putsOffSwings_(putsOffSwings)
+    {
+        const auto sure = static_cast<float>(putsOffSwings ? kFirstCheckpoint * reach.maxSwings() : reach.maxSwings());
+        freeUpTo_.fill(std::min(sure, reach.maxDistance()));
+    }
+
+    /** Whether the side of this index may stand this many pixels from the seed. */
+    bool allows(std::size_t side, float distance)
+    {
+        if (distance <= freeUpTo_[side]) {
+            reached(side, distance);
+            return true;
+        }
+        return allowsBeyondFree(side, distance);
+    }
+
+    /**
+     * An upright box's side on its way out, a line at a time, which asks the reach only beyond the lines that it allows
+     * without asking.
+     */
+    class Going {
+    public:
+        Going(BoxReach& reach, std::size_t side, int seedLine, int outward)
+            : reach_(reach),
+              side_(side),
+              seedLine_(seedLine),
+              outward_(outward),
+              freeBound_(boundOf(reach.freeUpTo_[side]))
+        {
+        }
+
+        bool isBeyondFree(int line) const { return outward_ * line > freeBound_; }
+        bool allows(int line)
+        {
+            if (!reach_.allowsBeyondFree(side_, static_cast<float>(outward_ * (line - seedLine_))))
+                return false;
+            freeBound_ = boundOf(reach_.freeUpTo_[side_]);
+            return true;
+        }
+        /** The side was allowed this line, and goes no further out in this push. */
+        void stopsAt(int line) { reach_.reached(side_, static_cast<float>(outward_ * (line - seedLine_))); }
+
+    private:
+        /** The last line allowed without asking, times the way out: beyond every line where the reach is unbounded. */
+        int boundOf(float freeUpTo) const
+        {
+            constexpr auto kBeyondAnyLine = static_cast<float>(std::numeric_limits<int>::max() / 2);
+            return outward_ * seedLine_ + static_cast<int>(std::floor(std::min(freeUpTo, kBeyondAnyLine)));
+        }
+
+        BoxReach& reach_;
+        std::size_t side_;
+        int seedLine_;
+        int outward_;
+        int freeBound_;
+    };
+
+    /** The box's first pass is over: a box that runs out later runs out later wherever the swings stop it then. */
+    void endFirstPass()
+    {
+        if (!firstPassEnded_)
+            firstPass_ = furthest_;
+        firstPassEnded_ = true;
+    }
+
+    /**
+     * Whether the box is the one that its seed's reach gives, asked of each side step by step. Where the box ran out,
+     * it would have run out too, only perhaps sooner: in the same pass, or a later one than the first.
+     */
+    bool agrees(bool ranOut)
+    {
+        if (!putsOffSwings_)
+            return true;
+        if (ranOut && firstPassEnded_ && !allowsEach(firstPass_))
+            return false;
+        if (!ranOut && !allowsEach(furthest_))
+            return false;
+        // Where the most pixels stopped it, the swings decide whether they cut it short.
+        if (stop_ && !reach_.wasCutShort())
+            reach_.putOffCutShort(asks());
+        return true;
+    }
+
+private:
+    /** In multiples of the swings that any line allows. */
+    static constexpr int kFirstCheckpoint = 8;
+    /** How many times as far a side must be able to go for its line to be walked at a checkpoint. */
+    static constexpr float kWorthWalking = 4;
+
+    void reached(std::size_t side, float distance) { furthest_[side] = std::max(furthest_[side], distance); }
+
+    /** Whether the swings allow each side as far as these distances. */
+    bool allowsEach(const std::array<float, 4>& distances)
+    {
+        for (std::size_t side = 0; side < outward_.size(); ++side) {
+            if (!reach_.swingsAllow(outward_[side], distances[side]))
+                return false;
+        }
+        return true;
+    }
+
+    bool allowsBeyondFree(std::size_t side, float distance)
+    {
+        if (!putsOffSwings_)
+            return reach_.allows(outward_[side], distance);
+        if (distance > reach_.maxDistance()) {
+            stop_ = {outward_[side], distance};
+            return false;
+        }
+        reached(side, distance);
+        // A walk along the line costs about as much as growing the side as far, or more: where the side cannot go on
+        // several times as far again, the walk costs more than the growth it could spare.
+        if (std::min(reach_.maxDistance(), reach_.toEdge(outward_[side])) <= kWorthWalking * distance) {
+            freeUpTo_[side] = reach_.maxDistance();
+            return true;
+        }
+        if (!reach_.swingsAllow(outward_[side], distance)) {
+            swingsStopped_ = true;
+            return false;
+        }
+        freeUpTo_[side] = std::min(2 * distance, reach_.maxDistance());
+        return true;
+    }
+
+    /** How far each side went, and the one that the most pixels stopped as far as that asked. */
+    std::array<SeedReach::Ask, 4> asks() const
+    {
+        std::array<SeedReach::Ask, 4> asked;
+        for (std::size_t side = 0; side < outward_.size(); ++side) {
+            const bool stopped = stop_ && stop_->direction == outward_[side];
+            asked[side] = {outward_[side], stopped ? stop_->distance : furthest_[side]};
+        }
+        return asked;
+    }
+
+    SeedReach& reach_;
+    const BoxSides& outward_;
+    bool putsOffSwings_;
+    std::array<float, 4> furthest_{};
+    std::array<float, 4> firstPass_{};
+    bool firstPassEnded_ = false;
+    /** Nearer than this, a side is allowed without asking: beyond it, the swings are walked. */
+    std::array<float, 4> freeUpTo_;
+    /** Where the most pixels stopped a side. */
+    std::optional<SeedReach::Ask> stop_;
+    bool swingsStopped_ = false;
+};
+
+/** Grows a box with its swings put off, and again step by step where they would have changed it. */
+template <typename Grow>
+auto withSwingsPutOff(SeedReach& reach, const BoxSides& outward, Grow grow)
+{
+    BoxReach putOff(reach, outward, true);
+    auto grown = grow(putOff);
+    if (putOff.agrees(grown.ranOut()))
+        return grown;
+    BoxReach stepwise(reach, outward, false);
+    return grow(stepwise);
+}
+
 class UprightBox {
 public:
     enum Side { Right, Bottom, Left, Top };
 
     /** A side stops at the first of `clearRun` clear lines in a row. */
-    UprightBox(const BinaryView& image, PointI seed, int radius, int step, int clearRun, SeedReach& reach)
+    UprightBox(const BinaryView& image, PointI seed, int radius, int step, int clearRun, BoxReach& reach)
         : image_(image),
           seed_(seed),
           reach_(reach),
@@ -195,6 +371,7 @@ public:
                     return pass == 0 ? Growth::Escaped : Growth::RanOut;
                 metDark |= push == Push::MetDark;
             }
+            reach_.endFirstPass();
             if (!metDark)
                 return pass == 0 ? Growth::MetNoDark : Growth::Closed;
         }
@@ -224,6 +401,7 @@ public:
                 }
                 metDark |= push == Push::MetDark || push == Push::ReachedWall;
             }
+            reach_.endFirstPass();
             if (!metDark && pass == 0)
                 return Growth::MetNoDark;
             if (!metDark && !widenAcross(isFree))
@@ -258,12 +436,6 @@ public:
         return lines_[Right] - lines_[Left] < pixels || lines_[Bottom] - lines_[Top] < pixels;
     }
 
-    bool isInside() const
-    {
-        return lines_[Left] >= 0 && lines_[Right] < image_.width() && lines_[Top] >= 0 &&
-               lines_[Bottom] < image_.height();
-    }
-
     /** A walled side goes no further than its wall. */
     template <bool kWalled>
     Push push(Side side)
@@ -274,7 +446,6 @@ public:
         const int edge = outward > 0 ? (isColumn(side) ? image_.width() : image_.height()) - 1 : 0;
         int& line = lines_[side];
 
-        const PointI direction = kOutward[side];
         const int seedLine = isColumn(side) ? seed_.x : seed_.y;
         const int wall = kWalled ? seedLine + outward * walls_[side] : edge;
         if (kWalled && outward * (line - wall) >= 0)
@@ -282,19 +453,24 @@ public:
         const int last = outward > 0 ? std::min(edge, wall) : std::max(edge, wall);
         bool metDark = false;
         int clearLines = 0;
+        // The side moves outward until the loop ends, and tells the reach how far it went when it does.
+        BoxReach::Going going(reach_, side, seedLine, outward);
         for (;; line = outward > 0 ? std::min(line + step_, last) : std::max(line - step_, last)) {
-            if (!reach_.allows(toPointF(direction), static_cast<float>(outward * (line - seedLine))))
+            if (going.isBeyondFree(line) && !going.allows(line))
                 return Push::OutOfReach;
             const bool dark = hasDarkPixel(side, line);
             metDark |= dark;
             clearLines = dark ? 0 : clearLines + 1;
             if (clearLines == clearRun_ || line == edge) {
+                going.stopsAt(line);
                 if (dark)
                     return Push::LeftImage;
                 break;
             }
-            if (kWalled && line == wall)
+            if (kWalled && line == wall) {
+                going.stopsAt(line);
                 return Push::ReachedWall;
+            }
         }
         // The side stands on the first line of its clear run, so that it asks for no more light than a quiet zone.
         line -= outward * (clearLines - 1);
@@ -311,8 +487,6 @@ public:
     }
 
 private:
-    static constexpr std::array<PointI, 4> kOutward{{{1, 0}, {0, 1}, {-1, 0}, {0, -1}}};
-
     /** In the order of their values, so that a side's place in a pass is also its index. */
     static constexpr std::array kSides{Right, Bottom, Left, Top};
     static_assert(std::ranges::is_sorted(kSides) && kSides.front() == 0);
@@ -333,7 +507,7 @@ private:
 
     const BinaryView& image_;
     PointI seed_;
-    SeedReach& reach_;
+    BoxReach& reach_;
     int step_;
     int clearRun_;
     /** The column or row of each side. */
@@ -342,9 +516,10 @@ private:
     std::array<int, 4> walls_{};
 };
 
-/** Moves the side from a to b, `distance` pixels from the seed, outward until it is clear. */
+/** Moves the side from a to b, `distance` pixels from the seed, outward until it is clear, as far as it is allowed. */
+template <typename Allows>
 Push pushAngledSide(const BinaryView& image, TQPointF& a, TQPointF& b, TQPointF outward, int step, float& distance,
-                    SeedReach& reach)
+                    Allows allows)
 {
     const auto move = [&](int pixels) {
         a += outward * static_cast<float>(pixels);
@@ -358,13 +533,68 @@ Push pushAngledSide(const BinaryView& image, TQPointF& a, TQPointF& b, TQPointF 
         move(step);
         if (!isWellInside(image, a) || !isWellInside(image, b))
             return Push::LeftImage;
-        if (!reach.allows(outward, distance))
+        if (!allows(distance))
             return Push::OutOfReach;
     } while (containsBlackPointAngledFast(image, a, b));
 
     for (int back = 1; back < step && !containsBlackPointAngledFast(image, a - outward, b - outward); ++back)
         move(-1);
     return Push::MetDark;
+}
+
+struct AngledGrowth {
+    BoxSearch search;
+    bool ranOutOfRoom = false;
+
+    bool ranOut() const { return ranOutOfRoom; }
+};
+
+AngledGrowth growAngled(const BinaryView& image, Quad box, const BoxSides& outward, int step, BoxReach& reach)
+{
+    std::array<float, 4> distances;
+    distances.fill(kSeedBoxRadius);
+    bool moved = true;
+    for (int pass = 0; moved; ++pass) {
+        moved = false;
+        for (std::size_t side = 0; side < box.size(); ++side) {
+            const Push push =
+                pushAngledSide(image, box[(side + 3) % box.size()], box[side], outward[side], step, distances[side],
+                               [&](float distance) { return reach.allows(side, distance); });
+            if (ranOut(push))
+                return {{.escapes = pass == 0}, true};
+            if (push == Push::Clear && pass == 0)
+                return {};
+            moved |= push == Push::MetDark;
+        }
+        reach.endFirstPass();
+    }
+
+    const auto points = findExtremePoints(image, box, meanWidth(box));
+    return {{points && isPlausibleAngled(*points) ? points : std::nullopt}};
+}
+
+/** The ways that the sides of an upright box move, in the order of its sides. */
+constexpr BoxSides kUprightSides{{{1, 0}, {0, 1}, {-1, 0}, {0, -1}}};
+
+/** What an upright box came to: how its growth ended, and where its sides stand. */
+struct UprightGrowth {
+    Growth growth;
+    Quad corners;
+
+    bool ranOut() const { return growth == Growth::Escaped || growth == Growth::RanOut; }
+    bool isNarrowerThan(int pixels) const
+    {
+        const auto [rightBottom, leftBottom, leftTop, rightTop] = corners;
+        return rightBottom.x - leftBottom.x < static_cast<float>(pixels) ||
+               rightBottom.y - rightTop.y < static_cast<float>(pixels);
+    }
+};
+
+/** Whether the box that starts this many pixels around the seed lies inside the image. */
+bool isInside(const BinaryView& image, PointI seed, int radius)
+{
+    return seed.x - radius >= 0 && seed.x + radius < image.width() && seed.y - radius >= 0 &&
+           seed.y + radius < image.height();
 }
 
 } // namespace
@@ -377,27 +607,28 @@ BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int st
     // In a small picture the near box may step finer than the usual one.
     const int nearStep = inSmallPicture ? std::min(lineStep, kNearSeedBoxStep) : lineStep;
     const bool nearStepsFiner = nearStep < lineStep;
-    const auto cornersOf = [&](const UprightBox& box) {
-        const Quad corners = box.corners();
-        const auto points = findExtremePoints(image, corners, meanWidth(corners));
+    const auto pointsOf = [&](const UprightGrowth& box) {
+        const auto points = findExtremePoints(image, box.corners, meanWidth(box.corners));
         return points && isPlausibleUpright(*points) ? points : std::nullopt;
     };
 
-    UprightBox box(image, seed, kSeedBoxRadius, lineStep, clearRun, reach);
-    if (!box.isInside())
+    if (!isInside(image, seed, kSeedBoxRadius))
         return {.escapes = true};
     // A usual box that runs out only after its first pass has a start that holds, and is kept for the next threshold.
     bool usualStartHolds = false;
     if (!usualStartEscapes) {
-        const Growth growth = box.grow();
-        if (growth == Growth::Closed)
-            return {cornersOf(box)};
+        const UprightGrowth box = withSwingsPutOff(reach, kUprightSides, [&](BoxReach& sides) {
+            UprightBox grown(image, seed, kSeedBoxRadius, lineStep, clearRun, sides);
+            return UprightGrowth{grown.grow(), grown.corners()};
+        });
+        if (box.growth == Growth::Closed)
+            return {pointsOf(box)};
         // A side whose step is wider than a quiet zone may pass over it into the print beyond, and run out there later,
         // where the finer steps of the near box stop in that zone.
-        usualStartHolds = growth == Growth::RanOut && nearStepsFiner;
+        usualStartHolds = box.growth == Growth::RanOut && nearStepsFiner;
         // Light print around a symbol light on dark is not what the near start is for.
-        if ((growth != Growth::Escaped && !usualStartHolds) || image.polarity() != Polarity::DarkOnLight)
-            return {.escapes = growth == Growth::Escaped};
+        if ((box.growth != Growth::Escaped && !usualStartHolds) || image.polarity() != Polarity::DarkOnLight)
+            return {.escapes = box.growth == Growth::Escaped};
     }
 
     // Each side of the near box gets at least as far where more pixels count as dark, so where it runs out or is
@@ -409,15 +640,18 @@ BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int st
     // finer, a wider one is: the usual box of that inner seed may have passed over the quiet zone.
     const int maxOutline =
         nearStepsFiner ? std::numeric_limits<int>::max() : seedSpacing + 4 * kSeedBoxRadius + nearStep;
-    UprightBox near(image, seed, kNearSeedBoxRadius, nearStep, clearRun, reach);
-    switch (near.growFromNear(kSeedBoxRadius, maxOutline, !nearStepsFiner)) {
+    const UprightGrowth near = withSwingsPutOff(reach, kUprightSides, [&](BoxReach& sides) {
+        UprightBox grown(image, seed, kNearSeedBoxRadius, nearStep, clearRun, sides);
+        return UprightGrowth{grown.growFromNear(kSeedBoxRadius, maxOutline, !nearStepsFiner), grown.corners()};
+    });
+    switch (near.growth) {
     case Growth::Closed: break;
     case Growth::MetNoDark: return {.usualStartEscapes = !usualStartHolds};
     default: return {.escapes = true, .usualStartEscapes = !usualStartHolds};
     }
     if (near.isNarrowerThan(kMinOutline))
         return {.usualStartEscapes = !usualStartHolds};
-    return {.points = cornersOf(near), .usualStartEscapes = !usualStartHolds};
+    return {.points = pointsOf(near), .usualStartEscapes = !usualStartHolds};
 }
 
 BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int step, bool thorough)
@@ -430,36 +664,60 @@ BoxSearch detectRectangleAngled(const BinaryView& image, PointI seed, int step, 
 {
     const TQPointF u = unitVector(radians);
     const TQPointF v = perpendicular(u);
-    Quad box = translated(scaled({u + v, v - u, -u - v, u - v}, kSeedBoxRadius), toPointF(seed));
+    const Quad box = translated(scaled({u + v, v - u, -u - v, u - v}, kSeedBoxRadius), toPointF(seed));
     if (!std::ranges::all_of(box, [&](TQPointF corner) { return isWellInside(image, corner); }))
         return {.escapes = true};
 
-    // Each side ends at the corner of the same index.
-    const std::array outward{u, v, -u, -v};
-    std::array<float, 4> distances;
-    distances.fill(kSeedBoxRadius);
-    bool moved = true;
-    for (int pass = 0; moved; ++pass) {
-        moved = false;
-        for (std::size_t side = 0; side < box.size(); ++side) {
-            const Push push = pushAngledSide(image, box[(side + 3) % box.size()], box[side], outward[side], step,
-                                             distances[side], reach);
-            if (ranOut(push))
-                return {.escapes = pass == 0};
-            if (push == Push::Clear && pass == 0)
-                return {};
-            moved |= push == Push::MetDark;
-        }
-    }
-
-    const auto points = findExtremePoints(image, box, meanWidth(box));
-    return {points && isPlausibleAngled(*points) ? points : std::nullopt};
+    const BoxSides outward{u, v, -u, -v};
+    return withSwingsPutOff(reach, outward,
+                            [&](BoxReach& sides) { return growAngled(image, box, outward, step, sides); })
+        .search;
 }
 
 BoxSearch detectRectangleAngled(const BinaryView& image, PointI seed, int step, float radians)
 {
     SeedReach reach(image.gray(), seed, SeedReach::kAnyAngle);
     return detectRectangleAngled(image, seed, step, radians, reach);
+}
+
+float SeedReach::toEdge(TQPointF direction) const
+{
+    const auto along = [](int from, float forward, int size) {
+        const auto room = static_cast<float>(forward > 0 ? size - 1 - from : from);
+        return forward == 0 ? std::numeric_limits<float>::infinity() : room / std::abs(forward);
+    };
+    return std::min(along(seed_.x, direction.x, image_.width()), along(seed_.y, direction.y, image_.height()));
+}
+
+void SeedReach::putOffCutShort(const std::array<Ask, 4>& asks)
+{
+    // Boxes the same way share their lines: one whose sides asked no further than another's was cut short if that one
+    // was, so only the nearer of the two is kept.
+    const auto isWithin = [](const std::array<Ask, 4>& near, const std::array<Ask, 4>& far) {
+        return std::ranges::equal(near, far, [](const Ask& a, const Ask& b) {
+            return a.direction == b.direction && a.distance <= b.distance;
+        });
+    };
+    for (auto& earlier : putOff_) {
+        if (isWithin(earlier, asks))
+            return;
+        if (isWithin(asks, earlier)) {
+            earlier = asks;
+            return;
+        }
+    }
+    putOff_.push_back(asks);
+}
+
+bool SeedReach::settle()
+{
+    for (const auto& asks : putOff_) {
+        if (cutShort_)
+            break;
+        cutShort_ = std::ranges::all_of(asks, [&](const Ask& ask) { return swingsAllow(ask.direction, ask.distance); });
+    }
+    putOff_.clear();
+    return cutShort_;
 }
 
 bool SeedReach::allowsFar(TQPointF direction, float distance)

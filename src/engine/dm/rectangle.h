@@ -3,6 +3,7 @@
 #include "engine/dm/binary_view.h"
 #include "engine/geometry/quad.h"
 
+#include <array>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -56,8 +57,7 @@ public:
     /** Whether a side may stand this many pixels from the seed, the way the unit vector points. */
     bool allows(TQPointF direction, float distance)
     {
-        // A line swings at most once a pixel.
-        const bool allowed = distance <= static_cast<float>(maxSwings_) || allowsFar(direction, distance);
+        const bool allowed = swingsAllow(direction, distance);
         if (allowed && distance > maxDistance_) {
             cutShort_ = true;
             return false;
@@ -65,8 +65,47 @@ public:
         return allowed;
     }
 
+    /** Whether the line from the seed the way the unit vector points swings seldom enough over this many pixels. */
+    bool swingsAllow(TQPointF direction, float distance)
+    {
+        // A line swings at most once a pixel.
+        return distance <= static_cast<float>(maxSwings_) || allowsFar(direction, distance);
+    }
+
+    /** No side stands further than this from the seed. */
+    float maxDistance() const { return maxDistance_; }
+    /** Nearer than this, the swings allow a side whatever the line. */
+    int maxSwings() const { return maxSwings_; }
+    /** How far the line from the seed the way the unit vector points runs inside the image, in pixels. */
+    float toEdge(TQPointF direction) const;
+
     /** Whether the most pixels stopped a side that the swings would have let go further. */
     bool wasCutShort() const { return cutShort_; }
+    /** Taken as having cut a side short, as where another seed's box was: no line need be walked to find it out. */
+    void markCutShort() { cutShort_ = true; }
+
+    /** How far a side asked to stand, the way the unit vector points. */
+    struct Ask {
+        TQPointF direction;
+        float distance = 0;
+    };
+    /**
+     * The most pixels stopped a box, which was cut short if the swings allow every one of its sides as far as it
+     * asked. Walking the lines to find out costs as much as growing the box did, and the answer matters only once a
+     * grid is sampled, so it waits till then.
+     */
+    void putOffCutShort(const std::array<Ask, 4>& asks);
+    /** Whether there is a box whose cut waits to be found out. */
+    bool hasPutOff() const { return !putOff_.empty(); }
+    /** Finds out whether the boxes put off were cut short, and then whether any box was. */
+    bool settle();
+    /** The lines walked so far, which are walked again where they are needed. */
+    void forgetLines()
+    {
+        lines_.clear();
+        lines_.shrink_to_fit();
+        lastLine_ = 0;
+    }
 
 private:
     /** Counts the swings of a grey level: changes by at least a margin against the extreme since the last swing. */
@@ -117,6 +156,7 @@ private:
     int maxSwings_;
     float maxDistance_;
     bool cutShort_ = false;
+    std::vector<std::array<Ask, 4>> putOff_;
     std::vector<Line> lines_;
     /** A box asks along the same line step after step. */
     std::size_t lastLine_ = 0;

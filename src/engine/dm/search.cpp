@@ -285,9 +285,32 @@ private:
 
     void searchFrom(const Seed& seed)
     {
-        const ThresholdSweep& sweep = params_.detection;
         // Only the box of the first seed may be turned against a symbol by any angle.
         SeedReach reach(image_, seed.point, seed.isFirst ? SeedReach::kAnyAngle : SeedReach::kAlongModules, seed.reach);
+        // Once a box was cut short, walking a line to find out again only costs.
+        if (wasCutShort_)
+            reach.markCutShort();
+        searchFrom(seed, reach);
+        if (reach.hasPutOff() && !wasCutShort_) {
+            reach.forgetLines();
+            putOff_.push_back(std::move(reach));
+        }
+    }
+
+    /** Whether a box was cut short, where that was put off. */
+    void settleCutShort()
+    {
+        for (SeedReach& reach : putOff_) {
+            if (wasCutShort_)
+                break;
+            wasCutShort_ = reach.settle();
+        }
+        putOff_.clear();
+    }
+
+    void searchFrom(const Seed& seed, SeedReach& reach)
+    {
+        const ThresholdSweep& sweep = params_.detection;
         for (const Polarity polarity : {Polarity::DarkOnLight, Polarity::LightOnDark}) {
             if (!isSearched(polarity, settings_))
                 continue;
@@ -373,6 +396,8 @@ private:
     {
         candidate.sampled = true;
         const auto symbol = DM_sampleAndDecode(image_, candidate, params_, decoder_);
+        if (symbol || candidate.isSized())
+            settleCutShort();
         if (wasCutShort_ && symbol) {
             outcome_ = Outcome::NeedsFullReach;
             return;
@@ -405,6 +430,8 @@ private:
     CandidateTable candidates_;
     std::set<Examination> examined_;
     bool wasCutShort_ = false;
+    /** The reach of seeds whose boxes the most pixels may have cut short, not yet found out. */
+    std::vector<SeedReach> putOff_;
     Outcome outcome_ = Outcome::Answered;
 };
 

@@ -205,6 +205,30 @@ TEST(DataMatrixBox, ReachesAcrossTheLargestSymbolButNotAcrossTexture)
     }
 }
 
+TEST(DataMatrixBox, StopsWhereItsLinesSwingTooOftenEvenWhereTheTextureEndsInLightBeyond)
+{
+    // Noise swings far more often than a symbol across its half: a box around the whole patch would close.
+    GrayImage page(1000, 1000, kWhite);
+    paste(page, uniformNoise(700, 3), {150, 150});
+    const PointI seed{500, 500};
+    const BinaryView view(page, 127, Polarity::DarkOnLight);
+    for (const bool thorough : {false, true}) {
+        SeedReach unbounded(page, seed, 100000);
+        EXPECT_TRUE(detectRectangleVFromPoint(view, seed, 4, thorough, unbounded).points) << thorough;
+
+        SeedReach reach(page, seed, SeedReach::kAlongModules);
+        const BoxSearch box = detectRectangleVFromPoint(view, seed, 4, thorough, reach);
+        EXPECT_FALSE(box.points) << thorough;
+        EXPECT_TRUE(box.escapes) << thorough;
+    }
+    for (const float radians : {0.35f, 0.7f}) {
+        SeedReach reach(page, seed, SeedReach::kAlongModules);
+        const BoxSearch box = detectRectangleAngled(view, seed, 4, radians, reach);
+        EXPECT_FALSE(box.points) << radians;
+        EXPECT_TRUE(box.escapes) << radians;
+    }
+}
+
 TEST(DataMatrixBox, ReachesPastTheLargestSymbolOfCoarseModulesOnlyAsFarAsItsSwingsAllow)
 {
     // Bars as wide as modules swing once a module, as seldom as grain of that size does.
