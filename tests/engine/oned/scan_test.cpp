@@ -154,6 +154,32 @@ TEST(LineScan, OutlinesSymbolsOfBarsWiderThanTheLinesThatFollowTheirEdges)
     }
 }
 
+TEST(LineScan, OutlinesSymbolsAtTheirBarsWhereEvenedOutLightingLeavesTheQuietZoneGreyBesideThem)
+{
+    // Between the bars and dark print beyond the quiet zone, evening out the lighting leaves the quiet zone darker
+    // near the bars than farther out, which is no bar for a corner to move across.
+    constexpr int kModule = 13;
+    TQB_setFlags(kCodeMaskNone, kTraceAndVerify);
+    const Sample& sample = kSamples[0];
+    const GrayImage symbol = sample.draw({.height = 20, .moduleSize = kModule, .margin = 0});
+    const int zone = quietZonesOf(sample).x * kModule;
+    const int dark = 4 * kModule;
+    // Print on the left and above; the picture ends on the right and below.
+    GrayImage picture(dark + symbol.width() + 2 * zone, dark + symbol.height(), kBlack);
+    paste(picture, GrayImage(symbol.width() + 2 * zone, symbol.height(), kWhite), {dark, dark});
+    paste(picture, symbol, {dark + zone, dark});
+    RectI box{dark + zone, dark, symbol.width(), symbol.height()};
+    for (int turns = 0; turns < 4; ++turns) {
+        for (const int level : {2, 3, 4, 5}) {
+            TQB_setLevel(level);
+            EXPECT_THAT(scan(picture, kLinear), AllOf(IsRead(sample.text), IsOutlinedAt(box, kModule)))
+                << turns << " quarter turns, level " << level;
+        }
+        picture = turnedClockwise(picture);
+        box = {picture.width() - box.bottom(), box.left, box.height, box.width};
+    }
+}
+
 TEST(LineScan, ReadsSymbolsPrintedLargeWhoseWidestElementsCoverATileOfTheLighting)
 {
     // Evening out the lighting takes each 64 px tile to mid grey by its own range: a bar or space of four modules
