@@ -157,6 +157,9 @@ std::pair<TQPointF, TQPointF> barDirections(const Quad& quad)
 {
     constexpr float kTelling = 3;
     constexpr float kCollapsed = 1;
+    // A side this much shorter than the other is where the location search found no height: the bars run on
+    // beyond it, and the few pixels between its corners tell nothing of their direction.
+    constexpr float kMaxSideRatio = 4;
 
     const TQPointF first = quad[3] - quad[0];
     const TQPointF last = quad[2] - quad[1];
@@ -164,8 +167,13 @@ std::pair<TQPointF, TQPointF> barDirections(const Quad& quad)
         return {normalized(first), normalized(first)};
     if (length(first) <= kCollapsed && length(last) >= kTelling)
         return {normalized(last), normalized(last)};
-    if (length(first) > kTelling && length(last) > kTelling)
+    if (length(first) > kTelling && length(last) > kTelling) {
+        if (length(last) * kMaxSideRatio < length(first))
+            return {normalized(first), normalized(first)};
+        if (length(first) * kMaxSideRatio < length(last))
+            return {normalized(last), normalized(last)};
         return {normalized(first), normalized(last)};
+    }
     const TQPointF normal = normalized(perpendicular(quad[1] - quad[0]));
     return {normal, normal};
 }
