@@ -28,6 +28,8 @@ constexpr float kInsideBar = 0.25f;
 constexpr float kInsideReach = kReferenceLength; // pixels
 /** Of the symbol's length: how wide the first or the last bar may be, short of the quiet zone beyond it. */
 constexpr float kWidestBar = 1.0f / 12;
+/** How far from a bar a point on its edge may lie, as blur and sampling leave it. */
+constexpr float kOnEdge = 1; // pixels
 
 /** Follows the edge of a bar with short lines across it. */
 class BarFollower {
@@ -66,15 +68,28 @@ private:
      */
     TQPointF shiftOntoEdge(TQPointF point)
     {
+        // Evening out the lighting leaves the quiet zone darker near the bars than farther out: ink is as dark as the
+        // bars beside the point, and not merely darker than the light beyond it.
+        if (!samples_.ONED_extractLineNoAWB(area_, {point - outward_ * reach_, point}, kCrossStep))
+            return {};
+        const auto [ink, space] = std::ranges::minmax(samples_.values());
         if (!samples_.ONED_extractLineNoAWB(area_, {point, point + outward_ * reach_}, kCrossStep))
             return {};
         const auto values = samples_.values();
         const float light = std::ranges::max(values);
         if (light - values[0] < kMinReferenceContrast)
             return {};
-        const float middle = (light + values[0]) / 2;
+        const float middle = (light + std::min(ink, values[0])) / 2;
         const auto isLight = [&](float value) { return value >= middle; };
-        const auto edge = std::ranges::find_if(values, isLight);
+        // A bar ends within reach on the inside too; a corner that the location search left on dark print beside
+        // the symbol, where no space follows, lies on no bar.
+        if (!isLight(space))
+            return {};
+        // The point lies on the bar, or on its inner edge.
+        const auto bar = std::ranges::find_if_not(values, isLight);
+        if (bar - values.begin() > toInt(kOnEdge / kCrossStep))
+            return {};
+        const auto edge = std::find_if(bar, values.end(), isLight);
         // What lies beyond the bar, within its reach, is the quiet zone; dark there is another bar, or print.
         if (!std::all_of(edge, values.end(), isLight))
             return {};
@@ -142,6 +157,9 @@ std::pair<TQPointF, TQPointF> barDirections(const Quad& quad)
 {
     constexpr float kTelling = 3;
     constexpr float kCollapsed = 1;
+    // A side this much shorter than the other is where the location search found no height: the bars run on
+    // beyond it, and the few pixels between its corners tell nothing of their direction.
+    constexpr float kMaxSideRatio = 4;
 
     const TQPointF first = quad[3] - quad[0];
     const TQPointF last = quad[2] - quad[1];
@@ -149,8 +167,13 @@ std::pair<TQPointF, TQPointF> barDirections(const Quad& quad)
         return {normalized(first), normalized(first)};
     if (length(first) <= kCollapsed && length(last) >= kTelling)
         return {normalized(last), normalized(last)};
-    if (length(first) > kTelling && length(last) > kTelling)
+    if (length(first) > kTelling && length(last) > kTelling) {
+        if (length(last) * kMaxSideRatio < length(first))
+            return {normalized(first), normalized(first)};
+        if (length(first) * kMaxSideRatio < length(last))
+            return {normalized(last), normalized(last)};
         return {normalized(first), normalized(last)};
+    }
     const TQPointF normal = normalized(perpendicular(quad[1] - quad[0]));
     return {normal, normal};
 }

@@ -154,6 +154,57 @@ TEST(LineScan, OutlinesSymbolsOfBarsWiderThanTheLinesThatFollowTheirEdges)
     }
 }
 
+/** Turns a picture a quarter turn clockwise, and a box on it with it. */
+void turnClockwise(GrayImage& picture, RectI& box)
+{
+    picture = turnedClockwise(picture);
+    box = {picture.width() - box.bottom(), box.left, box.height, box.width};
+}
+
+TEST(LineScan, OutlinesSymbolsAtTheirBarsWhereEvenedOutLightingLeavesTheQuietZoneGreyBesideThem)
+{
+    // Between the bars and dark print beyond the quiet zone, evening out the lighting leaves the quiet zone darker
+    // near the bars than farther out, which is no bar for a corner to move across.
+    constexpr int kModule = 13;
+    TQB_setFlags(kCodeMaskNone, kTraceAndVerify);
+    const Sample& sample = kSamples[0];
+    const GrayImage symbol = sample.draw({.height = 20, .moduleSize = kModule, .margin = 0});
+    const int zone = quietZonesOf(sample).x * kModule;
+    const int dark = 4 * kModule;
+    // Print on the left and above; the picture ends on the right and below.
+    GrayImage picture(dark + symbol.width() + 2 * zone, dark + symbol.height(), kBlack);
+    paste(picture, GrayImage(symbol.width() + 2 * zone, symbol.height(), kWhite), {dark, dark});
+    paste(picture, symbol, {dark + zone, dark});
+    RectI box{dark + zone, dark, symbol.width(), symbol.height()};
+    for (int turns = 0; turns < 4; ++turns, turnClockwise(picture, box)) {
+        for (const int level : {2, 3, 4, 5}) {
+            TQB_setLevel(level);
+            EXPECT_THAT(scan(picture, kLinear), AllOf(IsRead(sample.text), IsOutlinedAt(box, kModule)))
+                << turns << " quarter turns, level " << level;
+        }
+    }
+}
+
+TEST(LineScan, OutlinesASymbolAlongItsBarsWhereTheLocationSearchFindsNoHeightAtOneEnd)
+{
+    // Where the bars run into dark print, the lines of the location search may leave one end of the symbol through a
+    // few pixels, whose short side there tells nothing of the way the bars run.
+    constexpr int kModule = 13;
+    TQB_setFlags(kCodeMaskNone, kTraceAndVerify);
+    TQB_setLevel(5);
+    const GrayImage symbol =
+        render(BARCODE_DBAR_LTD, "0950110153000", {.height = 20, .moduleSize = kModule, .margin = 0});
+    const RectI ink = inkBounds(symbol);
+    const PointI light{kModule, 0};
+    const int dark = 4 * kModule;
+    GrayImage picture = onDarkSurface(GrayView(symbol).cropped(ink), light, dark);
+    RectI box{light.x + dark, dark, ink.width, ink.height};
+    for (int turns = 0; turns < 4; ++turns, turnClockwise(picture, box)) {
+        EXPECT_THAT(scan(picture, kCodeMaskDataBar), AllOf(IsRead("0109501101530003"), IsOutlinedAt(box, 2 * kModule)))
+            << turns << " quarter turns";
+    }
+}
+
 TEST(LineScan, ReadsSymbolsPrintedLargeWhoseWidestElementsCoverATileOfTheLighting)
 {
     // Evening out the lighting takes each 64 px tile to mid grey by its own range: a bar or space of four modules
