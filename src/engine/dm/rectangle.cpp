@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace skaldo::dm {
 namespace {
@@ -360,13 +361,26 @@ public:
     {
     }
 
-    /** Pushes the sides out, pass after pass, until a pass meets no dark. */
-    Growth grow()
+    /**
+     * Each push goes on from where the box before went in that push, and leaves where its own last met dark: see
+     * UsualTrail.
+     */
+    void follows(const std::vector<int>& earlier, std::vector<int>& trail)
+    {
+        earlier_ = &earlier;
+        trail_ = &trail;
+    }
+
+    /** Pushes the sides out, pass after pass, until a pass meets no dark, or once where the box is sure to run out. */
+    Growth grow(bool runsOut = false) { return trail_ ? grow<true>(runsOut) : grow<false>(runsOut); }
+
+    template <bool kFollows>
+    Growth grow(bool runsOut)
     {
         for (int pass = 0;; ++pass) {
             bool metDark = false;
             for (const auto side : kSides) {
-                const Push push = this->push<false>(side);
+                const Push push = this->push<false, kFollows>(side);
                 if (ranOut(push))
                     return pass == 0 ? Growth::Escaped : Growth::RanOut;
                 metDark |= push == Push::MetDark;
@@ -374,6 +388,8 @@ public:
             reach_.endFirstPass();
             if (!metDark)
                 return pass == 0 ? Growth::MetNoDark : Growth::Closed;
+            if (runsOut)
+                return Growth::RanOut;
         }
     }
 
@@ -436,9 +452,20 @@ public:
         return lines_[Right] - lines_[Left] < pixels || lines_[Bottom] - lines_[Top] < pixels;
     }
 
-    /** A walled side goes no further than its wall. */
-    template <bool kWalled>
+    /** A walled side goes no further than its wall. A side that follows a trail goes on from it, and leaves its own. */
+    template <bool kWalled, bool kFollows = false>
     Push push(Side side)
+    {
+        int lastDark = kNoDark;
+        const Push push = move<kWalled, kFollows>(side, lastDark);
+        if constexpr (kFollows)
+            trail_->push_back(lastDark);
+        return push;
+    }
+
+    /** Following a trail, it goes on from there, and leaves the last line where it met dark. */
+    template <bool kWalled, bool kFollows>
+    Push move(Side side, int& lastDark)
     {
         const int outward = side == Right || side == Bottom ? 1 : -1;
         // Beyond the picture's last line lies light, as beyond the quiet zone of a symbol cut out at that zone; but the
@@ -451,18 +478,31 @@ public:
         if (kWalled && outward * (line - wall) >= 0)
             return Push::Clear;
         const int last = outward > 0 ? std::min(edge, wall) : std::max(edge, wall);
+        if constexpr (kFollows) {
+            if (const std::size_t done = trail_->size(); done < earlier_->size()) {
+                if (const int met = (*earlier_)[done]; met != kNoDark && outward * (met - line) > 0)
+                    line = met;
+            }
+        }
         bool metDark = false;
         int clearLines = 0;
         // The side moves outward until the loop ends, and tells the reach how far it went when it does.
         BoxReach::Going going(reach_, side, seedLine, outward);
+        // A side that follows a trail steps a pixel at a time, and its last dark line lies just before its last clear
+        // lines.
         for (;; line = outward > 0 ? std::min(line + step_, last) : std::max(line - step_, last)) {
-            if (going.isBeyondFree(line) && !going.allows(line))
+            if (going.isBeyondFree(line) && !going.allows(line)) {
+                if (kFollows && metDark)
+                    lastDark = line - outward * (clearLines + 1);
                 return Push::OutOfReach;
+            }
             const bool dark = hasDarkPixel(side, line);
             metDark |= dark;
             clearLines = dark ? 0 : clearLines + 1;
             if (clearLines == clearRun_ || line == edge) {
                 going.stopsAt(line);
+                if (kFollows && metDark)
+                    lastDark = line - outward * clearLines;
                 if (dark)
                     return Push::LeftImage;
                 break;
@@ -493,6 +533,9 @@ private:
 
     static bool isColumn(Side side) { return side == Right || side == Left; }
 
+    /** In a trail, a push that met no dark. */
+    static constexpr int kNoDark = std::numeric_limits<int>::min();
+
     int distanceFromSeed(Side side) const
     {
         const int outward = side == Right || side == Bottom ? 1 : -1;
@@ -514,6 +557,8 @@ private:
     std::array<int, 4> lines_;
     /** How far from the seed each side may go, when it is walled. */
     std::array<int, 4> walls_{};
+    const std::vector<int>* earlier_ = nullptr;
+    std::vector<int>* trail_ = nullptr;
 };
 
 /** Moves the side from a to b, `distance` pixels from the seed, outward until it is clear, as far as it is allowed. */
@@ -600,7 +645,7 @@ bool isInside(const BinaryView& image, PointI seed, int radius)
 } // namespace
 
 BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int step, bool thorough, SeedReach& reach,
-                                    bool usualStartEscapes, int seedSpacing, bool inSmallPicture)
+                                    UsualStart usualStart, int seedSpacing, bool inSmallPicture, UsualTrail* trail)
 {
     const int lineStep = thorough ? 1 : step;
     const int clearRun = thorough ? kThoroughClearRun : 1;
@@ -616,19 +661,30 @@ BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int st
         return {.escapes = true};
     // A usual box that runs out only after its first pass has a start that holds, and is kept for the next threshold.
     bool usualStartHolds = false;
-    if (!usualStartEscapes) {
+    if (usualStart != UsualStart::Escapes) {
+        // Sides that step over lines may pass one where more pixels count as dark that they stopped on before. After
+        // its first pass, a box known to run out could only be found cut short by its seed's most pixels.
+        const bool runsOut = usualStart == UsualStart::RunsOut && lineStep == 1 && !reach.canStillBeCutShort();
+        const bool followsTrail = trail && lineStep == 1;
         const UprightGrowth box = withSwingsPutOff(reach, kUprightSides, [&](BoxReach& sides) {
             UprightBox grown(image, seed, kSeedBoxRadius, lineStep, clearRun, sides);
-            return UprightGrowth{grown.grow(), grown.corners()};
+            if (followsTrail)
+                grown.follows(trail->earlier(), trail->restart());
+            return UprightGrowth{grown.grow(runsOut), grown.corners()};
         });
+        if (followsTrail)
+            trail->keep();
         if (box.growth == Growth::Closed)
             return {pointsOf(box)};
         // A side whose step is wider than a quiet zone may pass over it into the print beyond, and run out there later,
         // where the finer steps of the near box stop in that zone.
         usualStartHolds = box.growth == Growth::RanOut && nearStepsFiner;
         // Light print around a symbol light on dark is not what the near start is for.
-        if ((box.growth != Growth::Escaped && !usualStartHolds) || image.polarity() != Polarity::DarkOnLight)
-            return {.escapes = box.growth == Growth::Escaped};
+        if ((box.growth != Growth::Escaped && !usualStartHolds) || image.polarity() != Polarity::DarkOnLight) {
+            const bool ranOutLater = box.growth == Growth::RanOut && lineStep == 1;
+            return {.escapes = box.growth == Growth::Escaped,
+                    .usualStart = ranOutLater ? UsualStart::RunsOut : UsualStart::Unknown};
+        }
     }
 
     // Each side of the near box gets at least as far where more pixels count as dark, so where it runs out or is
@@ -640,18 +696,19 @@ BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int st
     // finer, a wider one is: the usual box of that inner seed may have passed over the quiet zone.
     const int maxOutline =
         nearStepsFiner ? std::numeric_limits<int>::max() : seedSpacing + 4 * kSeedBoxRadius + nearStep;
+    const UsualStart usualAfterNear = usualStartHolds ? UsualStart::Unknown : UsualStart::Escapes;
     const UprightGrowth near = withSwingsPutOff(reach, kUprightSides, [&](BoxReach& sides) {
         UprightBox grown(image, seed, kNearSeedBoxRadius, nearStep, clearRun, sides);
         return UprightGrowth{grown.growFromNear(kSeedBoxRadius, maxOutline, !nearStepsFiner), grown.corners()};
     });
     switch (near.growth) {
     case Growth::Closed: break;
-    case Growth::MetNoDark: return {.usualStartEscapes = !usualStartHolds};
-    default: return {.escapes = true, .usualStartEscapes = !usualStartHolds};
+    case Growth::MetNoDark: return {.usualStart = usualAfterNear};
+    default: return {.escapes = true, .usualStart = usualAfterNear};
     }
     if (near.isNarrowerThan(kMinOutline))
-        return {.usualStartEscapes = !usualStartHolds};
-    return {.points = pointsOf(near), .usualStartEscapes = !usualStartHolds};
+        return {.usualStart = usualAfterNear};
+    return {.points = pointsOf(near), .usualStart = usualAfterNear};
 }
 
 BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int step, bool thorough)

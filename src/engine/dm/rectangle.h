@@ -14,6 +14,19 @@
 
 namespace skaldo::dm {
 
+/** What the views with fewer dark pixels showed of the box that starts at the usual distance around a seed. */
+enum class UsualStart {
+    Unknown,
+    /**
+     * It ran out in a later pass than its first, its sides stepping a pixel at a time. Such a side gets at least as far
+     * where more pixels count as dark, pass after pass, so there the box runs out again, in the same pass or sooner;
+     * only its first pass is worth growing, which tells whether it escapes.
+     */
+    RunsOut,
+    /** It ran out in its first pass. It does so again, and only a box that starts nearer the seed is worth growing. */
+    Escapes,
+};
+
 struct BoxSearch {
     std::optional<Quad> points;
     /**
@@ -22,11 +35,32 @@ struct BoxSearch {
      * as far, along lines at least as long, and the same box fails there too.
      */
     bool escapes = false;
-    /**
-     * The box that starts at the usual distance around its seed ran out in its first pass. It does so again where more
-     * pixels count as dark, and there only a box that starts nearer the seed is worth growing.
-     */
-    bool usualStartEscapes = false;
+    /** What this view showed of the box from the usual start, or what the views before it did. */
+    UsualStart usualStart = UsualStart::Unknown;
+};
+
+/**
+ * Where each push of the box from the usual start around a seed last met dark, push after push. Stepping a pixel at a
+ * time, the same box where more pixels count as dark has each side at least as far out after each push as this one
+ * had, along lines at least as long, and meets dark on each line where this one did: it goes on from those lines
+ * without testing the ones before them, and comes to the same box.
+ */
+class UsualTrail {
+public:
+    /** The trail of the box grown in the view before, with fewer dark pixels. */
+    const std::vector<int>& earlier() const { return earlier_; }
+    /** The trail of the box growing now, from its start. */
+    std::vector<int>& restart()
+    {
+        current_.clear();
+        return current_;
+    }
+    /** The box grown now is the one that the next view follows. */
+    void keep() { earlier_.swap(current_); }
+
+private:
+    std::vector<int> earlier_;
+    std::vector<int> current_;
 };
 
 /** Pixels between seeds, at the effort level that spaces them furthest. */
@@ -36,10 +70,11 @@ constexpr int kWidestSeedSpacing = 72;
  * An upright box. A thorough search moves it pixel by pixel and across narrow gaps. Where the box from the usual start
  * runs out, or is known to, one starts again close around the seed, for a symbol too small to hold a seed further
  * inside it than that start: so it needs to know how far apart the seeds lie, and whether it is in a small picture.
+ * Given the trail of the box from the usual start in the view before, it follows that trail and leaves its own.
  */
 BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int step, bool thorough, SeedReach& reach,
-                                    bool usualStartEscapes = false, int seedSpacing = kWidestSeedSpacing,
-                                    bool inSmallPicture = false);
+                                    UsualStart usualStart = UsualStart::Unknown, int seedSpacing = kWidestSeedSpacing,
+                                    bool inSmallPicture = false, UsualTrail* trail = nullptr);
 
 /** A box turned clockwise by the angle. */
 BoxSearch detectRectangleAngled(const BinaryView& image, PointI seed, int step, float radians, SeedReach& reach);

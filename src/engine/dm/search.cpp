@@ -134,11 +134,11 @@ bool isSearched(Polarity polarity, const EngineSettings& settings)
  * The boxes that one seed grows at the thresholds of a sweep. A box that runs out of the image does so again at every
  * threshold that makes more pixels dark, and on fine texture it crosses the whole picture each time; only the first
  * of those is grown: dark on light the lowest, light on dark the highest. They are grown from fewer dark pixels to
- * more, so that a box from the usual start that has run out once is not grown again.
+ * more, so that a box from the usual start that has run out once is not grown again, or only through its first pass.
  */
 class BoxSweep {
 public:
-    using Grow = std::function<BoxSearch(const BinaryView&, bool usualStartEscapes)>;
+    using Grow = std::function<BoxSearch(const BinaryView&, UsualStart usualStart, UsualTrail& trail)>;
 
     BoxSweep(const GrayView& image, ColumnRuns& columnRuns, const ThresholdSweep& sweep, Polarity polarity, Grow grow)
         : image_(image),
@@ -180,9 +180,9 @@ private:
     {
         auto& box = boxes_[index];
         if (!box) {
-            box = grow_(BinaryView(image_, sweep_.lowest() + index * sweep_.step, polarity_, &columnRuns_),
-                        usualStartEscapes_);
-            usualStartEscapes_ |= box->usualStartEscapes;
+            box = grow_(BinaryView(image_, sweep_.lowest() + index * sweep_.step, polarity_, &columnRuns_), usualStart_,
+                        trail_);
+            usualStart_ = std::max(usualStart_, box->usualStart);
         }
         return *box;
     }
@@ -195,7 +195,8 @@ private:
     std::vector<std::optional<BoxSearch>> boxes_;
     /** The boxes escape from this index on dark on light, and below it light on dark. */
     int border_;
-    bool usualStartEscapes_ = false;
+    UsualStart usualStart_ = UsualStart::Unknown;
+    UsualTrail trail_;
 };
 
 class Search {
@@ -314,11 +315,13 @@ private:
         for (const Polarity polarity : {Polarity::DarkOnLight, Polarity::LightOnDark}) {
             if (!isSearched(polarity, settings_))
                 continue;
-            BoxSweep boxes(image_, columnRuns_, sweep, polarity, [&](const BinaryView& view, bool usualStartEscapes) {
-                const BoxSearch box = findRectangle(view, seed, reach, usualStartEscapes, isThorough(settings_));
-                wasCutShort_ |= reach.wasCutShort();
-                return box;
-            });
+            BoxSweep boxes(image_, columnRuns_, sweep, polarity,
+                           [&](const BinaryView& view, UsualStart usualStart, UsualTrail& trail) {
+                               const BoxSearch box =
+                                   findRectangle(view, seed, reach, usualStart, trail, isThorough(settings_));
+                               wasCutShort_ |= reach.wasCutShort();
+                               return box;
+                           });
             // A box of the thorough search crosses gaps inside a symbol, and so also a quiet zone narrower than its
             // clear run, into the print beyond: where it runs out, the box of the plain search may not. An angled box
             // is the same in both.
@@ -330,8 +333,9 @@ private:
                 if (!points && hasPlainBoxes && boxes.escapesAt(threshold)) {
                     if (!plainBoxes) {
                         plainBoxes = std::make_unique<BoxSweep>(
-                            image_, columnRuns_, sweep, polarity, [&](const BinaryView& plain, bool usualStartEscapes) {
-                                const BoxSearch box = findRectangle(plain, seed, reach, usualStartEscapes, false);
+                            image_, columnRuns_, sweep, polarity,
+                            [&](const BinaryView& plain, UsualStart usualStart, UsualTrail& trail) {
+                                const BoxSearch box = findRectangle(plain, seed, reach, usualStart, trail, false);
                                 wasCutShort_ |= reach.wasCutShort();
                                 return box;
                             });
@@ -348,12 +352,12 @@ private:
 
     static bool isAngled(const Seed& seed) { return seed.direction.found && seed.direction.mainDirection != 0; }
 
-    BoxSearch findRectangle(const BinaryView& view, const Seed& seed, SeedReach& reach, bool usualStartEscapes,
-                            bool thorough) const
+    BoxSearch findRectangle(const BinaryView& view, const Seed& seed, SeedReach& reach, UsualStart usualStart,
+                            UsualTrail& trail, bool thorough) const
     {
         const auto upright = [&] {
-            return detectRectangleVFromPoint(view, seed.point, params_.rectangleStep, thorough, reach,
-                                             usualStartEscapes, params_.seedStep * params_.cellSize, isSmallPicture_);
+            return detectRectangleVFromPoint(view, seed.point, params_.rectangleStep, thorough, reach, usualStart,
+                                             params_.seedStep * params_.cellSize, isSmallPicture_, &trail);
         };
         if (isAngled(seed)) {
             const float radians = toRadians(static_cast<float>(seed.direction.mainDirection));
@@ -361,7 +365,7 @@ private:
             if (angled.points || !seed.isFirst)
                 return angled;
             const BoxSearch fallback = upright();
-            return {fallback.points, angled.escapes && fallback.escapes, fallback.usualStartEscapes};
+            return {fallback.points, angled.escapes && fallback.escapes, fallback.usualStart};
         }
         return upright();
     }

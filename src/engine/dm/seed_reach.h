@@ -84,6 +84,8 @@ public:
     bool hasPutOff() const { return !putOff_.empty(); }
     /** Finds out whether the boxes put off were cut short, and then whether any box was. */
     bool settle();
+    /** Whether a box could still be found cut short: not once one was, nor where the most pixels are unbounded. */
+    bool canStillBeCutShort() { return !settle() && std::isfinite(maxDistance_); }
     /** The lines walked so far, which are walked again where they are needed. */
     void forgetLines()
     {

@@ -93,6 +93,53 @@ TEST(DataMatrixBox, RunsOutOfItsReachAgainWhereMorePixelsAreDark)
     EXPECT_GT(escapes, 40);
 }
 
+TEST(DataMatrixBox, ComesToTheSameBoxFollowingTheViewBeforeAsOnItsOwn)
+{
+    const GrayImage picture = blocks();
+    int closedAgain = 0;
+    int knownToRunOut = 0;
+    // A thorough box steps a pixel at a time whatever the step.
+    for (const auto& [step, thorough] : {std::pair{1, false}, {1, true}, {3, false}}) {
+        for (int y = 20; y < picture.height() - 20; y += 13) {
+            for (int x = 20; x < picture.width() - 20; x += 13) {
+                for (const Polarity polarity : {Polarity::DarkOnLight, Polarity::LightOnDark}) {
+                    const int first = polarity == Polarity::DarkOnLight ? 40 : 220;
+                    const int change = polarity == Polarity::DarkOnLight ? 6 : -6;
+                    SeedReach reach(picture, {x, y}, SeedReach::kAnyAngle);
+                    UsualTrail trail;
+                    UsualStart known = UsualStart::Unknown;
+                    bool closedBefore = false;
+                    for (int i = 0, threshold = first; i < 31; ++i, threshold += change) {
+                        const BinaryView view(picture, threshold, polarity);
+                        const BoxSearch followed = detectRectangleVFromPoint(view, {x, y}, step, thorough, reach, known,
+                                                                             kWidestSeedSpacing, false, &trail);
+                        // Knowing only what escapes, and with no trail, it grows every pass from every line.
+                        SeedReach fresh(picture, {x, y}, SeedReach::kAnyAngle);
+                        const BoxSearch alone = detectRectangleVFromPoint(
+                            view, {x, y}, step, thorough, fresh,
+                            known == UsualStart::Escapes ? UsualStart::Escapes : UsualStart::Unknown);
+                        const auto where = [&] {
+                            return testing::Message() << x << "," << y << " at " << threshold << ", step " << step
+                                                      << (thorough ? ", thorough" : "");
+                        };
+                        EXPECT_EQ(followed.points, alone.points) << where();
+                        EXPECT_EQ(followed.escapes, alone.escapes) << where();
+                        EXPECT_EQ(followed.usualStart, alone.usualStart) << where();
+                        knownToRunOut += known == UsualStart::RunsOut;
+                        closedAgain += closedBefore && followed.points;
+                        closedBefore = followed.points.has_value();
+                        if (followed.escapes)
+                            break;
+                        known = std::max(known, followed.usualStart);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(closedAgain, 100);
+    EXPECT_GT(knownToRunOut, 20);
+}
+
 TEST(DataMatrixBox, EscapesOnlyWhenItCannotStartOrRunsOutInItsFirstPass)
 {
     GrayImage across(200, 200, kWhite);
