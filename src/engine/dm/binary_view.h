@@ -44,6 +44,31 @@ public:
 
     bool isDarkPixel(PointI pixel) const { return isDarkValue(image_(pixel.x, pixel.y)); }
 
+    /** The same test of a pixel, in values of its own that a loop can keep at hand. */
+    class PixelTest {
+    public:
+        explicit PixelTest(const BinaryView& view)
+            : pixels_(view.image_.data()),
+              stride_(view.image_.stride()),
+              threshold_(view.threshold_),
+              darkOnLight_(view.polarity_ == Polarity::DarkOnLight)
+        {
+        }
+
+        bool operator()(PointI pixel) const
+        {
+            const int value = pixels_[pixel.y * stride_ + pixel.x];
+            return darkOnLight_ ? value < threshold_ : value > threshold_;
+        }
+
+    private:
+        const std::uint8_t* pixels_;
+        std::ptrdiff_t stride_;
+        int threshold_;
+        bool darkOnLight_;
+    };
+    PixelTest pixelTest() const { return PixelTest(*this); }
+
     // Most tests meet a dark pixel within a few pixels; longer ones go on out of line, many pixels at a time.
 
     bool rowHasDarkPixel(int y, int left, int right) const

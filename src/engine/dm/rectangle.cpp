@@ -60,6 +60,16 @@ public:
         return pixel;
     }
 
+    /**
+     * The pixel that `next` returns after this many more calls, without moving. Each coordinate moves one way only, so
+     * the pixels on the way lie between this one and the one that `next` returns now.
+     */
+    PointI after(int steps) const
+    {
+        const PointI position = position_ + step_ * steps;
+        return {position.x >> kFractionBits, position.y >> kFractionBits};
+    }
+
 private:
     static constexpr int kFractionBits = 16;
 
@@ -81,8 +91,12 @@ std::optional<TQPointF> getBlackPointOnSegmentOptimized(const BinaryView& image,
         return std::nullopt;
 
     PixelWalk walk(a, (b - a) / static_cast<float>(steps));
+    const auto isInside = [&](PointI pixel) { return image.gray().contains(pixel.x, pixel.y); };
+    // Most cuts lie wholly inside the image, and then each pixel on the way does.
+    const bool isAllInside = isInside(walk.after(0)) && isInside(walk.after(steps));
+    const BinaryView::PixelTest isDark = image.pixelTest();
     for (int i = 0; i <= steps; ++i) {
-        if (const PointI pixel = walk.next(); image.gray().contains(pixel.x, pixel.y) && image.isDarkPixel(pixel))
+        if (const PointI pixel = walk.next(); (isAllInside || isInside(pixel)) && isDark(pixel))
             return toPointF(pixel);
     }
     return std::nullopt;
