@@ -69,6 +69,20 @@ public:
     };
     PixelTest pixelTest() const { return PixelTest(*this); }
 
+    /**
+     * Asks the processor to fetch the pixels of a row from `x` on, which a test is about to read; a place outside the
+     * image asks for the nearest inside. A side that moves step by step reads each new row of a large picture from
+     * memory, and can ask for the next while it tests this one.
+     */
+    void prefetchRow(int y, int x) const
+    {
+#if defined(__GNUC__)
+        // Without a branch: the compiler drops a request that is all that a branch does.
+        const auto inside = [](int value, int size) { return value < 0 ? 0 : value >= size ? size - 1 : value; };
+        __builtin_prefetch(image_.data() + inside(y, height()) * image_.stride() + inside(x, width()));
+#endif
+    }
+
     // Most tests meet a dark pixel within a few pixels; longer ones go on out of line, many pixels at a time.
 
     bool rowHasDarkPixel(int y, int left, int right) const

@@ -510,6 +510,8 @@ public:
                     lastDark = line - outward * (clearLines + 1);
                 return Push::OutOfReach;
             }
+            if (!isColumn(side))
+                image_.prefetchRow(line + outward * step_, lines_[Left]);
             const bool dark = hasDarkPixel(side, line);
             metDark |= dark;
             clearLines = dark ? 0 : clearLines + 1;
@@ -588,8 +590,12 @@ Push pushAngledSide(const BinaryView& image, TQPointF& a, TQPointF& b, TQPointF 
 
     if (!containsBlackPointAngledFast(image, a, b))
         return Push::Clear;
+    // The next step's test starts where this one's does, a step further out.
+    const TQPointF ahead = outward * static_cast<float>(step) + TQPointF{0.5f, 0.5f};
     do {
         move(step);
+        const TQPointF next = a + ahead;
+        image.prefetchRow(static_cast<int>(next.y), static_cast<int>(next.x));
         if (!isWellInside(image, a) || !isWellInside(image, b))
             return Push::LeftImage;
         if (!allows(distance))
