@@ -481,14 +481,34 @@ public:
     template <bool kWalled, bool kFollows>
     Push move(Side side, int& lastDark)
     {
-        const int outward = side == Right || side == Bottom ? 1 : -1;
+        // Each side its own loop, in which the way out and the lines across stay fixed.
+        switch (side) {
+        case Right: return move<kWalled, kFollows, Right>(lastDark);
+        case Bottom: return move<kWalled, kFollows, Bottom>(lastDark);
+        case Left: return move<kWalled, kFollows, Left>(lastDark);
+        case Top: break;
+        }
+        return move<kWalled, kFollows, Top>(lastDark);
+    }
+
+    template <bool kWalled, bool kFollows, Side kSide>
+    Push move(int& lastDark)
+    {
+        constexpr bool kColumn = isColumn(kSide);
+        constexpr int outward = kSide == Right || kSide == Bottom ? 1 : -1;
         // Beyond the picture's last line lies light, as beyond the quiet zone of a symbol cut out at that zone; but the
         // light that a side stops in must be the picture's own.
-        const int edge = outward > 0 ? (isColumn(side) ? image_.width() : image_.height()) - 1 : 0;
-        int& line = lines_[side];
+        const int edge = outward > 0 ? (kColumn ? image_.width() : image_.height()) - 1 : 0;
+        // The lines across do not move while this side does.
+        const int from = kColumn ? lines_[Top] : lines_[Left];
+        const int to = kColumn ? lines_[Bottom] : lines_[Right];
+        const auto hasDark = [&](int at) {
+            return kColumn ? image_.columnHasDarkPixel(at, from, to) : image_.rowHasDarkPixel(at, from, to);
+        };
+        int line = lines_[kSide];
 
-        const int seedLine = isColumn(side) ? seed_.x : seed_.y;
-        const int wall = kWalled ? seedLine + outward * walls_[side] : edge;
+        const int seedLine = kColumn ? seed_.x : seed_.y;
+        const int wall = kWalled ? seedLine + outward * walls_[kSide] : edge;
         if (kWalled && outward * (line - wall) >= 0)
             return Push::Clear;
         const int last = outward > 0 ? std::min(edge, wall) : std::max(edge, wall);
@@ -500,19 +520,24 @@ public:
         }
         bool metDark = false;
         int clearLines = 0;
+        // Whatever ends the push, the side stands where it got to.
+        const auto stands = [&](Push push) {
+            lines_[kSide] = line;
+            return push;
+        };
         // The side moves outward until the loop ends, and tells the reach how far it went when it does.
-        BoxReach::Going going(reach_, side, seedLine, outward);
+        BoxReach::Going going(reach_, kSide, seedLine, outward);
         // A side that follows a trail steps a pixel at a time, and its last dark line lies just before its last clear
         // lines.
         for (;; line = outward > 0 ? std::min(line + step_, last) : std::max(line - step_, last)) {
             if (going.isBeyondFree(line) && !going.allows(line)) {
                 if (kFollows && metDark)
                     lastDark = line - outward * (clearLines + 1);
-                return Push::OutOfReach;
+                return stands(Push::OutOfReach);
             }
-            if (!isColumn(side))
-                image_.prefetchRow(line + outward * step_, lines_[Left]);
-            const bool dark = hasDarkPixel(side, line);
+            if constexpr (!kColumn)
+                image_.prefetchRow(line + outward * step_, from);
+            const bool dark = hasDark(line);
             metDark |= dark;
             clearLines = dark ? 0 : clearLines + 1;
             if (clearLines == clearRun_ || line == edge) {
@@ -520,20 +545,20 @@ public:
                 if (kFollows && metDark)
                     lastDark = line - outward * clearLines;
                 if (dark)
-                    return Push::LeftImage;
+                    return stands(Push::LeftImage);
                 break;
             }
             if (kWalled && line == wall) {
                 going.stopsAt(line);
-                return Push::ReachedWall;
+                return stands(Push::ReachedWall);
             }
         }
         // The side stands on the first line of its clear run, so that it asks for no more light than a quiet zone.
         line -= outward * (clearLines - 1);
 
-        while (metDark && step_ > 1 && !hasDarkPixel(side, line - outward))
+        while (metDark && step_ > 1 && !hasDark(line - outward))
             line -= outward;
-        return metDark ? Push::MetDark : Push::Clear;
+        return stands(metDark ? Push::MetDark : Push::Clear);
     }
 
     Quad corners() const
@@ -547,7 +572,7 @@ private:
     static constexpr std::array kSides{Right, Bottom, Left, Top};
     static_assert(std::ranges::is_sorted(kSides) && kSides.front() == 0);
 
-    static bool isColumn(Side side) { return side == Right || side == Left; }
+    static constexpr bool isColumn(Side side) { return side == Right || side == Left; }
 
     /** In a trail, a push that met no dark. */
     static constexpr int kNoDark = std::numeric_limits<int>::min();
@@ -556,12 +581,6 @@ private:
     {
         const int outward = side == Right || side == Bottom ? 1 : -1;
         return outward * (lines_[side] - (isColumn(side) ? seed_.x : seed_.y));
-    }
-
-    bool hasDarkPixel(Side side, int line) const
-    {
-        return isColumn(side) ? image_.columnHasDarkPixel(line, lines_[Top], lines_[Bottom])
-                              : image_.rowHasDarkPixel(line, lines_[Left], lines_[Right]);
     }
 
     const BinaryView& image_;
