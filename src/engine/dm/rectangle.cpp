@@ -51,7 +51,19 @@ bool isWellInside(const BinaryView& image, TQPointF p)
 /** Walks along a line in 16.16 fixed point, from pixel to nearest pixel. */
 class PixelWalk {
 public:
-    PixelWalk(TQPointF start, TQPointF step) : position_(toFixed(start + TQPointF{0.5f, 0.5f})), step_(toFixed(step)) {}
+    /** A step as the walk takes it, worked out once for walks along lines of the same span. */
+    class Step {
+    public:
+        Step() = default;
+        explicit Step(TQPointF step) : fixed_(toFixed(step)) {}
+
+    private:
+        friend class PixelWalk;
+        PointI fixed_;
+    };
+
+    PixelWalk(TQPointF start, TQPointF step) : PixelWalk(start, Step(step)) {}
+    PixelWalk(TQPointF start, Step step) : position_(toFixed(start + TQPointF{0.5f, 0.5f})), step_(step.fixed_) {}
 
     PointI next()
     {
@@ -102,22 +114,48 @@ std::optional<TQPointF> getBlackPointOnSegmentOptimized(const BinaryView& image,
     return std::nullopt;
 }
 
-/** Both ends lie well inside the image. A single dark pixel counts as noise, except along a row. */
-bool containsBlackPointAngledFast(const BinaryView& image, TQPointF a, TQPointF b)
-{
-    const TQPointF span = b - a;
-    const int steps = toInt(std::max(std::abs(span.x), std::abs(span.y)));
-    if (steps < 1)
-        return false;
+/**
+ * Whether the line from a to b holds dark, where both ends lie well inside the image. A single dark pixel counts as
+ * noise, except along a row. A side moves its line without turning it, so the walk's steps along it are worked out
+ * again only where its span changes.
+ */
+class AngledLineTest {
+public:
+    explicit AngledLineTest(const BinaryView& image) : isDark_(image.pixelTest()) {}
 
-    int missing = span.y == 0 ? 1 : 2;
-    PixelWalk walk(a, span / static_cast<float>(steps));
-    for (int i = 0; i <= steps; ++i) {
-        if (image.isDarkPixel(walk.next()) && --missing == 0)
-            return true;
+    bool operator()(TQPointF a, TQPointF b)
+    {
+        if (const TQPointF span = b - a; span.x != span_.x || span.y != span_.y)
+            walkAlong(span);
+        if (steps_ < 1)
+            return false;
+
+        int missing = missing_;
+        PixelWalk walk(a, step_);
+        for (int i = 0; i <= steps_; ++i) {
+            if (isDark_(walk.next()) && --missing == 0)
+                return true;
+        }
+        return false;
     }
-    return false;
-}
+
+private:
+    void walkAlong(TQPointF span)
+    {
+        span_ = span;
+        steps_ = toInt(std::max(std::abs(span.x), std::abs(span.y)));
+        missing_ = span.y == 0 ? 1 : 2;
+        if (steps_ >= 1)
+            step_ = PixelWalk::Step(span / static_cast<float>(steps_));
+    }
+
+    BinaryView::PixelTest isDark_;
+    /** No span equals it. */
+    TQPointF span_{std::numeric_limits<float>::quiet_NaN(), 0};
+    int steps_ = 0;
+    int missing_ = 0;
+    PixelWalk::Step step_;
+};
 
 /** Cuts each corner off a box, ever deeper up to the limit, until the cut meets a dark pixel. */
 std::optional<Quad> findExtremePoints(const BinaryView& image, const Quad& box, float maxDepth)
@@ -607,7 +645,8 @@ Push pushAngledSide(const BinaryView& image, TQPointF& a, TQPointF& b, TQPointF 
         distance += static_cast<float>(pixels);
     };
 
-    if (!containsBlackPointAngledFast(image, a, b))
+    AngledLineTest holdsDark(image);
+    if (!holdsDark(a, b))
         return Push::Clear;
     // The next step's test starts where this one's does, a step further out.
     const TQPointF ahead = outward * static_cast<float>(step) + TQPointF{0.5f, 0.5f};
@@ -619,9 +658,9 @@ Push pushAngledSide(const BinaryView& image, TQPointF& a, TQPointF& b, TQPointF 
             return Push::LeftImage;
         if (!allows(distance))
             return Push::OutOfReach;
-    } while (containsBlackPointAngledFast(image, a, b));
+    } while (holdsDark(a, b));
 
-    for (int back = 1; back < step && !containsBlackPointAngledFast(image, a - outward, b - outward); ++back)
+    for (int back = 1; back < step && !holdsDark(a - outward, b - outward); ++back)
         move(-1);
     return Push::MetDark;
 }
