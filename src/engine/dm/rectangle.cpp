@@ -519,34 +519,21 @@ public:
     template <bool kWalled, bool kFollows>
     Push move(Side side, int& lastDark)
     {
-        // Each side its own loop, in which the way out and the lines across stay fixed.
-        switch (side) {
-        case Right: return move<kWalled, kFollows, Right>(lastDark);
-        case Bottom: return move<kWalled, kFollows, Bottom>(lastDark);
-        case Left: return move<kWalled, kFollows, Left>(lastDark);
-        case Top: break;
-        }
-        return move<kWalled, kFollows, Top>(lastDark);
-    }
-
-    template <bool kWalled, bool kFollows, Side kSide>
-    Push move(int& lastDark)
-    {
-        constexpr bool kColumn = isColumn(kSide);
-        constexpr int outward = kSide == Right || kSide == Bottom ? 1 : -1;
+        const bool column = isColumn(side);
+        const int outward = side == Right || side == Bottom ? 1 : -1;
         // Beyond the picture's last line lies light, as beyond the quiet zone of a symbol cut out at that zone; but the
         // light that a side stops in must be the picture's own.
-        const int edge = outward > 0 ? (kColumn ? image_.width() : image_.height()) - 1 : 0;
+        const int edge = outward > 0 ? (column ? image_.width() : image_.height()) - 1 : 0;
         // The lines across do not move while this side does.
-        const int from = kColumn ? lines_[Top] : lines_[Left];
-        const int to = kColumn ? lines_[Bottom] : lines_[Right];
+        const int from = column ? lines_[Top] : lines_[Left];
+        const int to = column ? lines_[Bottom] : lines_[Right];
         const auto hasDark = [&](int at) {
-            return kColumn ? image_.columnHasDarkPixel(at, from, to) : image_.rowHasDarkPixel(at, from, to);
+            return column ? image_.columnHasDarkPixel(at, from, to) : image_.rowHasDarkPixel(at, from, to);
         };
-        int line = lines_[kSide];
+        int line = lines_[side];
 
-        const int seedLine = kColumn ? seed_.x : seed_.y;
-        const int wall = kWalled ? seedLine + outward * walls_[kSide] : edge;
+        const int seedLine = column ? seed_.x : seed_.y;
+        const int wall = kWalled ? seedLine + outward * walls_[side] : edge;
         if (kWalled && outward * (line - wall) >= 0)
             return Push::Clear;
         const int last = outward > 0 ? std::min(edge, wall) : std::max(edge, wall);
@@ -560,11 +547,11 @@ public:
         int clearLines = 0;
         // Whatever ends the push, the side stands where it got to.
         const auto stands = [&](Push push) {
-            lines_[kSide] = line;
+            lines_[side] = line;
             return push;
         };
         // The side moves outward until the loop ends, and tells the reach how far it went when it does.
-        BoxReach::Going going(reach_, kSide, seedLine, outward);
+        BoxReach::Going going(reach_, side, seedLine, outward);
         // A side that follows a trail steps a pixel at a time, and its last dark line lies just before its last clear
         // lines.
         for (;; line = outward > 0 ? std::min(line + step_, last) : std::max(line - step_, last)) {
@@ -573,7 +560,7 @@ public:
                     lastDark = line - outward * (clearLines + 1);
                 return stands(Push::OutOfReach);
             }
-            if constexpr (!kColumn)
+            if (!column)
                 image_.prefetchRow(line + outward * step_, from);
             const bool dark = hasDark(line);
             metDark |= dark;
@@ -610,7 +597,7 @@ private:
     static constexpr std::array kSides{Right, Bottom, Left, Top};
     static_assert(std::ranges::is_sorted(kSides) && kSides.front() == 0);
 
-    static constexpr bool isColumn(Side side) { return side == Right || side == Left; }
+    static bool isColumn(Side side) { return side == Right || side == Left; }
 
     /** In a trail, a push that met no dark. */
     static constexpr int kNoDark = std::numeric_limits<int>::min();
