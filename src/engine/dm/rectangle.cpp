@@ -227,13 +227,14 @@ using BoxSides = std::array<TQPointF, 4>;
 
 /**
  * A box's reach from its seed. On texture a box runs out in its first pass, of the image or of the most pixels, and had
- * the swings of its lines stopped it sooner, it would have run out the same; walking a line costs about as much as
- * growing the box along it. So a box grows first with its swings put off, as if they allowed every side, remembering
- * how far each side went; the swings are walked that far only where the box ended some other way, and it grows again
- * step by step where they would have stopped it. Whether the most pixels cut it short is put off until it matters. A
- * side that goes several times further than any line is sure to allow, and could go on several times as far again, has
- * its line walked on the way, and so does each side at twice that distance again: so a box on texture grows at most
- * that much further than its swings allow, and in a picture too small for that, never needs them.
+ * the swings of its lines stopped it sooner, it would have run out the same. So a box grows first with its swings put
+ * off, as if they allowed every side, remembering how far each side went; the swings are walked that far only where
+ * the box ended some other way, and it grows again step by step where they would have stopped it. Whether the most
+ * pixels cut it short is put off until it matters. A side that goes twice as far as any line is sure to allow, and
+ * could go on at least as far again, has its line walked on the way, and so does each side at twice that distance
+ * again: a line, once walked, serves every box of its seed, at every threshold and in both polarities, where each box
+ * grows on its own. So a box on texture grows at most twice as far as its swings allow, and in a picture too small
+ * for that, never needs them.
  */
 class BoxReach {
 public:
@@ -323,9 +324,9 @@ public:
 
 private:
     /** In multiples of the swings that any line allows. */
-    static constexpr int kFirstCheckpoint = 8;
+    static constexpr int kFirstCheckpoint = 2;
     /** How many times as far a side must be able to go for its line to be walked at a checkpoint. */
-    static constexpr float kWorthWalking = 4;
+    static constexpr float kWorthWalking = 2;
 
     void reached(std::size_t side, float distance) { furthest_[side] = std::max(furthest_[side], distance); }
 
@@ -348,8 +349,7 @@ private:
             return false;
         }
         reached(side, distance);
-        // A walk along the line costs about as much as growing the side as far, or more: where the side cannot go on
-        // several times as far again, the walk costs more than the growth it could spare.
+        // Where the side cannot go on at least as far again, the walk costs more than the growth it could spare.
         if (std::min(reach_.maxDistance(), reach_.toEdge(outward_[side])) <= kWorthWalking * distance) {
             freeUpTo_[side] = reach_.maxDistance();
             return true;
