@@ -15,6 +15,8 @@ constexpr int kLeftAlignment = 8;
 constexpr int kHalfTurn = 180;
 constexpr int kDegree = 256; // angles are computed in 8.8 fixed point
 constexpr int kUnitSlope = 1 << 14;
+/** Cells whose histograms are built together: so many, with their pixels' gradients, fit in a core's first cache. */
+constexpr std::size_t kCellsAtOnce = 48;
 
 constexpr auto kBinOfAngle = [] {
     std::array<std::uint8_t, kHalfTurn> bins{};
@@ -76,18 +78,36 @@ std::uint8_t direction(std::int16_t gx, std::int16_t gy)
     return std::min(degrees, static_cast<std::uint8_t>(degrees - kHalfTurn)); // 180 becomes 0
 }
 
-/** The gradients of the inner pixels of row y, which has a row above and below it. */
-void gradientsOfRow(const GrayView& image, int y, std::span<std::int16_t> gx, std::span<std::int16_t> gy)
+/**
+ * The gradients of the pixels of row y from `left` on, as many as the spans hold; the row has a row above and below it,
+ * and its first and last pixels have none.
+ */
+void gradientsOfRow(const GrayView& image, int y, int left, std::span<std::int16_t> gx, std::span<std::int16_t> gy)
 {
     const auto above = image.row(y - 1);
     const auto row = image.row(y);
     const auto below = image.row(y + 1);
-    for (std::size_t x = 1; x + 1 < row.size(); ++x) {
-        const int falling = above[x - 1] - below[x + 1];
-        const int rising = below[x - 1] - above[x + 1];
-        gx[x] = static_cast<std::int16_t>(falling + rising + 2 * (row[x - 1] - row[x + 1]));
-        gy[x] = static_cast<std::int16_t>(falling - rising + 2 * (above[x] - below[x]));
+    const auto start = static_cast<std::size_t>(left);
+    const std::size_t stop = start + gx.size();
+    const std::size_t first = std::max<std::size_t>(start, 1);
+    const std::size_t end = std::max(first, std::min(stop, row.size() - 1));
+    for (std::size_t x = start; x < first; ++x)
+        gx[x - start] = gy[x - start] = 0;
+    // From the first pixel with gradients on, in both the rows and the spans.
+    const std::uint8_t* up = above.data() + first;
+    const std::uint8_t* centre = row.data() + first;
+    const std::uint8_t* down = below.data() + first;
+    std::int16_t* across = gx.data() + (first - start);
+    std::int16_t* downward = gy.data() + (first - start);
+    const auto count = static_cast<std::ptrdiff_t>(end - first);
+    for (std::ptrdiff_t i = 0; i < count; ++i) {
+        const int falling = up[i - 1] - down[i + 1];
+        const int rising = down[i - 1] - up[i + 1];
+        across[i] = static_cast<std::int16_t>(falling + rising + 2 * (centre[i - 1] - centre[i + 1]));
+        downward[i] = static_cast<std::int16_t>(falling - rising + 2 * (up[i] - down[i]));
     }
+    for (std::size_t x = end; x < stop; ++x)
+        gx[x - start] = gy[x - start] = 0;
 }
 
 void toPolar(std::span<const std::int16_t> gx, std::span<const std::int16_t> gy, std::span<std::uint8_t> angles,
@@ -154,7 +174,7 @@ TQSobelImage TQ_SobelNeon(const GrayView& image, const RectI& area)
         std::ranges::fill(sobel.magnitude.row(y), 0);
     }
     for (int y = 1; y < aligned.height - 1; ++y) {
-        gradientsOfRow(source, y, gx, gy);
+        gradientsOfRow(source, y, 0, gx, gy);
         toPolar(gx, gy, sobel.angle.row(y), sobel.magnitude.row(y));
     }
     return sobel;
@@ -205,16 +225,25 @@ std::span<const TQSobelCell> SobelCells::row(int index)
         return cells;
     isComputed_[index] = true;
 
-    std::vector<std::int16_t> gx(image_.width());
-    std::vector<std::int16_t> gy(image_.width());
-    std::vector<std::uint8_t> angles(image_.width());
-    std::vector<float> magnitudes(image_.width());
+    // A few cells at a time, through all their rows, so that their histograms and their pixels' gradients stay in the
+    // nearest cache: the histograms of a large picture's whole row of cells do not fit there.
+    const std::size_t groupPixels = kCellsAtOnce * static_cast<std::size_t>(cellSize_);
+    std::vector<std::int16_t> gx(groupPixels);
+    std::vector<std::int16_t> gy(groupPixels);
+    std::vector<std::uint8_t> angles(groupPixels);
+    std::vector<float> magnitudes(groupPixels);
     const int top = index * cellSize_;
     clearCells(cells, top, cellSize_);
-    for (int y = std::max(top, 1); y < std::min(top + cellSize_, image_.height() - 1); ++y) {
-        gradientsOfRow(image_, y, gx, gy);
-        toPolar(gx, gy, angles, magnitudes);
-        addRowToCells(angles, magnitudes, cells, cellSize_);
+    for (std::size_t first = 0; first < cells.size(); first += kCellsAtOnce) {
+        const auto group = cells.subspan(first, std::min(kCellsAtOnce, cells.size() - first));
+        const std::size_t pixels = group.size() * static_cast<std::size_t>(cellSize_);
+        const int left = static_cast<int>(first) * cellSize_;
+        for (int y = std::max(top, 1); y < std::min(top + cellSize_, image_.height() - 1); ++y) {
+            gradientsOfRow(image_, y, left, std::span(gx).first(pixels), std::span(gy).first(pixels));
+            toPolar(std::span(gx).first(pixels), std::span(gy).first(pixels), std::span(angles).first(pixels),
+                    std::span(magnitudes).first(pixels));
+            addRowToCells(std::span(angles).first(pixels), std::span(magnitudes).first(pixels), group, cellSize_);
+        }
     }
     std::ranges::for_each(cells, smoothHistogram);
     return cells;

@@ -112,14 +112,19 @@ TEST(Sobel, CellsSumTheGradientsByDirection)
 
 TEST(Sobel, CellsMadeOnDemandAreThoseOfTheWholeImage)
 {
-    const GrayImage image = noise(77, 36);
-    const TQSobelImage whole = TQ_Sobel(image, image.bounds(), 12);
-    SobelCells cells(image, 12);
-    ASSERT_EQ(cells.cellsX(), whole.cellsX());
-    ASSERT_EQ(cells.cellsY(), whole.cellsY());
-    for (const int y : {1, 2, 0, 1}) {
-        for (int x = 0; x < cells.cellsX(); ++x)
-            EXPECT_EQ(cells.row(y)[x].smoothedHistogram, whole.cells(x, y).smoothedHistogram) << x << ", " << y;
+    // Wide enough for the cells of a row to be built in several groups, the last one short.
+    for (const int width : {77, 413}) {
+        const GrayImage image = noise(width, 36);
+        const TQSobelImage whole = TQ_Sobel(image, image.bounds(), 12);
+        SobelCells cells(image, 12);
+        ASSERT_EQ(cells.cellsX(), whole.cellsX());
+        ASSERT_EQ(cells.cellsY(), whole.cellsY());
+        for (const int y : {1, 2, 0, 1}) {
+            for (int x = 0; x < cells.cellsX(); ++x) {
+                EXPECT_EQ(cells.row(y)[x].smoothedHistogram, whole.cells(x, y).smoothedHistogram)
+                    << width << ": " << x << ", " << y;
+            }
+        }
     }
 }
 
