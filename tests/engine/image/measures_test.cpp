@@ -113,7 +113,7 @@ TEST(Sobel, CellsSumTheGradientsByDirection)
 TEST(Sobel, CellsMadeOnDemandAreThoseOfTheWholeImage)
 {
     // Wide enough for the cells of a row to be built in several groups, the last one short.
-    for (const int width : {77, 413}) {
+    for (const int width : {77, 1213}) {
         const GrayImage image = noise(width, 36);
         const TQSobelImage whole = TQ_Sobel(image, image.bounds(), 12);
         SobelCells cells(image, 12);
