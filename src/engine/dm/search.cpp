@@ -7,12 +7,17 @@
 #include "engine/dm/rectangle.h"
 #include "engine/dm/sampler.h"
 #include "engine/dm/search_params.h"
+#include "engine/geometry/line.h"
+#include "engine/geometry/quad.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstddef>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <set>
 #include <vector>
@@ -55,11 +60,23 @@ struct Seed {
  * further out; then the search starts again with every seed reaching as far as its swings allow, and answers as if it
  * had never been bounded. Where a grid of a symbol's size fails to decode after a box was cut short, a box that
  * reached further might have outlined it better; then the search starts again with every reach kWiderReach times as
- * far, still bounded, so that a symbol that cannot be read on texture costs no more than a few bounded searches.
+ * far, still bounded, so that a symbol that cannot be read on texture costs no more than a few bounded searches. The
+ * seeds searched before that grid was found read nothing more at the narrower reach, and of them it searches again
+ * only those whose boxes could now take in part of the grid: on a large picture of texture, which sooner or later
+ * shows such a grid, the others are most of its seeds. A seed left out counts as a box cut short, so that what this
+ * search reads is read again as if it had never been bounded.
  */
 constexpr int kReachPerSpacing = 8;
 constexpr float kReachMargin = 32; // pixels
 constexpr float kWiderReach = 2;
+
+/** What a search with every reach wider starts from. */
+struct Widening {
+    /** The outline of the grid that failed to decode. */
+    Quad failed;
+    /** The seeds before this one, in the order searched, read nothing more at the narrower reach. */
+    std::size_t resumeAt = 0;
+};
 
 /** Which blocks of seeds have had a seed searched in them, and how far the next one searched may reach. */
 class SeedBlocks {
@@ -203,7 +220,7 @@ class Search {
 public:
     /** Each seed reaches as far as its place among the blocks of seeds allows, times the scale. */
     Search(const GrayView& image, ColumnRuns& columnRuns, GridDecoder& decoder, Reporter& reporter, bool isSmall,
-           float reachScale)
+           float reachScale, std::optional<Widening> widening = std::nullopt)
         : isSmallPicture_(isSmall),
           image_(image),
           columnRuns_(columnRuns),
@@ -211,7 +228,8 @@ public:
           reporter_(reporter),
           settings_(reporter.settings()),
           params_(searchParams(settings_)),
-          reachScale_(reachScale)
+          reachScale_(reachScale),
+          widening_(widening)
     {
     }
 
@@ -223,7 +241,8 @@ public:
         SeedBlocks blocks(
             {(sobel.cellsX() - windowCells) / params_.seedStep, (sobel.cellsY() - windowCells) / params_.seedStep},
             params_.seedStep * params_.cellSize);
-        for (const PointI cell : cells) {
+        for (searchedSoFar_ = 0; searchedSoFar_ < cells.size(); ++searchedSoFar_) {
+            const PointI cell = cells[searchedSoFar_];
             const bool isFirst = cell == cells.front();
             Seed seed{cell * params_.cellSize + PointI{kSeedWindowSize / 2, kSeedWindowSize / 2},
                       DM_getSobelDirection(sobel, cell, windowCells), isFirst, std::numeric_limits<float>::infinity()};
@@ -233,6 +252,10 @@ public:
                 const float reach = blocks.reachOf({cell.x / params_.seedStep, cell.y / params_.seedStep});
                 if (!isFirst)
                     seed.reach = reach * reachScale_;
+            }
+            if (widening_ && searchedSoFar_ < widening_->resumeAt && !canReach(seed, widening_->failed)) {
+                wasCutShort_ = true;
+                continue;
             }
             searchFrom(seed);
             if (isDone())
@@ -258,6 +281,8 @@ public:
         NeedsFullReach,
     };
     Outcome outcome() const { return outcome_; }
+    /** Where a search that needs a wider reach starts from. */
+    const std::optional<Widening>& widening() const { return widening_; }
 
 private:
     /**
@@ -278,6 +303,23 @@ private:
     }
 
     bool isDone() const { return outcome_ != Outcome::Answered || reporter_.isComplete(); }
+
+    /**
+     * Whether a box of the seed could take in part of the outline: a box stands no further from its seed than the
+     * seed's reach, each way along its sides, and what it leads to lies within a seed window of it.
+     */
+    static bool canReach(const Seed& seed, const Quad& outline)
+    {
+        const TQPointF point = toPointF(seed.point);
+        if (!std::isfinite(seed.reach) || TQ_PointInQuad(point, outline))
+            return true;
+        const float within = seed.reach * std::numbers::sqrt2_v<float> + static_cast<float>(kSeedWindowSize);
+        for (std::size_t corner = 0; corner < outline.size(); ++corner) {
+            if (TQB_getPointDistanceFromLine(point, outline[corner], outline[(corner + 1) % outline.size()]) <= within)
+                return true;
+        }
+        return false;
+    }
 
     bool isTaken(TQPointF point) const
     {
@@ -408,6 +450,7 @@ private:
         }
         if (wasCutShort_ && candidate.isSized() && reachScale_ < kWiderReach) {
             outcome_ = Outcome::NeedsWiderReach;
+            widening_ = Widening{candidate.outline.corners, searchedSoFar_};
             return;
         }
         if (symbol) {
@@ -431,6 +474,10 @@ private:
     const DMSearchParams& params_;
     /** Each seed's reach times this: infinite where the seeds reach as far as their swings allow. */
     float reachScale_;
+    /** What this search starts from, or what the next one does, once it needs a wider reach. */
+    std::optional<Widening> widening_;
+    /** The seeds gone through, in the order searched. */
+    std::size_t searchedSoFar_ = 0;
     CandidateTable candidates_;
     std::set<Examination> examined_;
     bool wasCutShort_ = false;
@@ -445,14 +492,21 @@ void detectDMSobel(const GrayView& image, SobelCells& sobel, GridDecoder& decode
 {
     ColumnRuns columnRuns(image);
     float reachScale = 1;
+    std::optional<Widening> widening;
     for (;;) {
-        Search search(image, columnRuns, decoder, reporter, isSmall, reachScale);
+        Search search(image, columnRuns, decoder, reporter, isSmall, reachScale, widening);
         search.DM_searchCandidates(sobel);
         search.decodeRemainingCandidates();
         switch (search.outcome()) {
         case Search::Outcome::Answered: return;
-        case Search::Outcome::NeedsWiderReach: reachScale = kWiderReach; break;
-        case Search::Outcome::NeedsFullReach: reachScale = std::numeric_limits<float>::infinity(); break;
+        case Search::Outcome::NeedsWiderReach:
+            reachScale = kWiderReach;
+            widening = search.widening();
+            break;
+        case Search::Outcome::NeedsFullReach:
+            reachScale = std::numeric_limits<float>::infinity();
+            widening.reset();
+            break;
         }
     }
 }
