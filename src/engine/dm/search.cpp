@@ -305,8 +305,9 @@ private:
     bool isDone() const { return outcome_ != Outcome::Answered || reporter_.isComplete(); }
 
     /**
-     * Whether a box of the seed could take in part of the outline: a box stands no further from its seed than the
-     * seed's reach, each way along its sides, and what it leads to lies within a seed window of it.
+     * Whether a box of the seed could take in part of the outline, as a box around the symbol that the outline covers
+     * badly must. A box stands no further from its seed than the seed's reach, each way along its sides, so within the
+     * reach times the square root of 2; a seed window more allows for the corners that its dark points are moved to.
      */
     static bool canReach(const Seed& seed, const Quad& outline)
     {
