@@ -5,6 +5,7 @@
 #include "engine/image/pixel.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace skaldo::dm {
 
@@ -17,6 +18,23 @@ constexpr float kMaxLength = 10000;
 constexpr bool isUsableLength(float length)
 {
     return length > 0 && length <= kMaxLength;
+}
+
+/**
+ * Asks the processor to fetch the byte at the address into its caches. The compiler's own prefetch is a hint that it
+ * drops from some loops; the instruction is not.
+ */
+inline void prefetchAddress(std::uintptr_t address)
+{
+#if defined(__GNUC__) && defined(__x86_64__)
+    asm volatile("prefetcht0 (%0)" : : "r"(address));
+#elif defined(__GNUC__) && defined(__aarch64__)
+    asm volatile("prfm pldl1keep, [%0]" : : "r"(address));
+#elif defined(__GNUC__)
+    __builtin_prefetch(reinterpret_cast<const void*>(address));
+#else
+    static_cast<void>(address);
+#endif
 }
 
 /** An image seen through a threshold. "Dark" is the colour of the finder, whichever that is. */
@@ -59,6 +77,19 @@ public:
         {
             const int value = pixels_[pixel.y * stride_ + pixel.x];
             return darkOnLight_ ? value < threshold_ : value > threshold_;
+        }
+
+        /** Where the pixel lies from the first, in bytes. */
+        std::ptrdiff_t offsetOf(PointI pixel) const { return pixel.y * stride_ + pixel.x; }
+
+        /**
+         * Asks the processor to fetch the pixel at that offset, which a test is about to read; a place outside the
+         * image asks nothing.
+         */
+        void prefetchAt(std::ptrdiff_t offset) const
+        {
+            // An address, not a pointer into the image: a prefetch of no place never faults.
+            prefetchAddress(reinterpret_cast<std::uintptr_t>(pixels_) + offset);
         }
 
     private:

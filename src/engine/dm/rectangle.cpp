@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -139,6 +140,26 @@ public:
         return false;
     }
 
+    /**
+     * Works out, for `prefetch`, where the first pixels of a line of the span of the last test lie against its first.
+     * Along a turned line each pixel lies in a row of its own, and a side that steps outward across a large picture
+     * meets rows at nearly every step that no cache holds; most tests end within these pixels.
+     */
+    void prepareToPrefetch()
+    {
+        PixelWalk fromFirst({}, step_);
+        for (std::ptrdiff_t& pixel : prefetched_)
+            pixel = isDark_.offsetOf(fromFirst.next());
+    }
+
+    /** Asks the processor for the first pixels of the line that starts at this pixel, which is tested some steps on. */
+    void prefetch(PointI first) const
+    {
+        const std::ptrdiff_t start = isDark_.offsetOf(first);
+        for (const std::ptrdiff_t pixel : prefetched_)
+            isDark_.prefetchAt(start + pixel);
+    }
+
 private:
     void walkAlong(TQPointF span)
     {
@@ -155,6 +176,8 @@ private:
     int steps_ = 0;
     int missing_ = 0;
     PixelWalk::Step step_;
+    /** Where the pixels asked for lie from the first, in bytes; not set till then, since most tests ask for none. */
+    std::array<std::ptrdiff_t, 4> prefetched_;
 };
 
 /** Cuts each corner off a box, ever deeper up to the limit, until the cut meets a dark pixel. */
@@ -621,11 +644,26 @@ private:
     std::vector<int>* trail_ = nullptr;
 };
 
-/** Moves the side from a to b, `distance` pixels from the seed, outward until it is clear, as far as it is allowed. */
-template <typename Allows>
+/**
+ * A picture this small stays in the last cache with the tables of its search, and a side's rows come soon enough for
+ * the next step's test; from memory they take as long as many steps do.
+ */
+bool comesFromMemory(const BinaryView& image)
+{
+    constexpr std::int64_t kCachedPixels = 2'000'000;
+    return std::int64_t{image.width()} * image.height() > kCachedPixels;
+}
+
+/**
+ * Moves the side from a to b, `distance` pixels from the seed, outward until it is clear, as far as it is allowed. In a
+ * picture that comes from memory, each step asks for the line that a step this far on tests, and the side asks for the
+ * lines before that as it sets out.
+ */
+template <bool kFromMemory, typename Allows>
 Push pushAngledSide(const BinaryView& image, TQPointF& a, TQPointF& b, TQPointF outward, int step, float& distance,
                     Allows allows)
 {
+    constexpr int kStepsAhead = 16;
     const auto move = [&](int pixels) {
         a += outward * static_cast<float>(pixels);
         b += outward * static_cast<float>(pixels);
@@ -635,12 +673,24 @@ Push pushAngledSide(const BinaryView& image, TQPointF& a, TQPointF& b, TQPointF 
     AngledLineTest holdsDark(image);
     if (!holdsDark(a, b))
         return Push::Clear;
-    // The next step's test starts where this one's does, a step further out.
-    const TQPointF ahead = outward * static_cast<float>(step) + TQPointF{0.5f, 0.5f};
+    const TQPointF stepOut = outward * static_cast<float>(step);
+    // The first pixel of each line that a later step tests, a step further out at each call.
+    PixelWalk ahead(a + stepOut, stepOut);
+    if constexpr (kFromMemory) {
+        holdsDark.prepareToPrefetch();
+        for (int steps = 1; steps <= kStepsAhead; ++steps)
+            holdsDark.prefetch(ahead.next());
+    }
+    // Otherwise the next step's test starts where this one's does, a step further out.
+    const TQPointF nextStart = stepOut + TQPointF{0.5f, 0.5f};
     do {
         move(step);
-        const TQPointF next = a + ahead;
-        image.prefetchRow(static_cast<int>(next.y), static_cast<int>(next.x));
+        if constexpr (kFromMemory) {
+            holdsDark.prefetch(ahead.next());
+        } else {
+            const TQPointF next = a + nextStart;
+            image.prefetchRow(static_cast<int>(next.y), static_cast<int>(next.x));
+        }
         if (!isWellInside(image, a) || !isWellInside(image, b))
             return Push::LeftImage;
         if (!allows(distance))
@@ -659,6 +709,7 @@ struct AngledGrowth {
     bool ranOut() const { return ranOutOfRoom; }
 };
 
+template <bool kFromMemory>
 AngledGrowth growAngled(const BinaryView& image, Quad box, const BoxSides& outward, int step, BoxReach& reach)
 {
     std::array<float, 4> distances;
@@ -667,9 +718,9 @@ AngledGrowth growAngled(const BinaryView& image, Quad box, const BoxSides& outwa
     for (int pass = 0; moved; ++pass) {
         moved = false;
         for (std::size_t side = 0; side < box.size(); ++side) {
-            const Push push =
-                pushAngledSide(image, box[(side + 3) % box.size()], box[side], outward[side], step, distances[side],
-                               [&](float distance) { return reach.allows(side, distance); });
+            const Push push = pushAngledSide<kFromMemory>(image, box[(side + 3) % box.size()], box[side], outward[side],
+                                                          step, distances[side],
+                                                          [&](float distance) { return reach.allows(side, distance); });
             if (ranOut(push))
                 return {{.escapes = pass == 0}, true};
             if (push == Push::Clear && pass == 0)
@@ -791,8 +842,12 @@ BoxSearch detectRectangleAngled(const BinaryView& image, PointI seed, int step, 
         return {.escapes = true};
 
     const BoxSides outward{u, v, -u, -v};
+    const bool fromMemory = comesFromMemory(image);
     return withSwingsPutOff(reach, outward,
-                            [&](BoxReach& sides) { return growAngled(image, box, outward, step, sides); })
+                            [&](BoxReach& sides) {
+                                return fromMemory ? growAngled<true>(image, box, outward, step, sides)
+                                                  : growAngled<false>(image, box, outward, step, sides);
+                            })
         .search;
 }
 
