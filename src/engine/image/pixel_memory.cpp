@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <mutex>
 #include <new>
+#include <optional>
 
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/asan_interface.h>
+#endif
+#ifdef __linux__
+#include <sys/mman.h>
 #endif
 
 namespace skaldo {
@@ -16,10 +21,42 @@ namespace {
 constexpr std::size_t kMinSpareSize = 64 << 10;
 constexpr std::size_t kMaxSpareCount = 32;
 
+/**
+ * A picture of many megapixels spans more pages than the processor's tables of pages hold, and a search that steps
+ * across its rows, as a turned box's side does, meets a page that they no longer hold at nearly every row. So a block
+ * of two large pages or more starts on a large page's boundary, and the system is asked to map it in large pages.
+ * That is only advice: where it has none to give, or none at all, the block keeps the usual pages. Smaller pictures
+ * fit the tables as they are.
+ */
+constexpr std::size_t kLargePage = 2 << 20;
+constexpr std::size_t kMinLargePagedSize = 2 * kLargePage;
+
 struct Block {
     void* memory = nullptr;
     std::size_t size = 0;
+    /** Bytes from the start of what was allocated to the memory. */
+    std::size_t offset = 0;
 };
+
+Block allocate(std::size_t size)
+{
+    if (size < kMinLargePagedSize)
+        return {::operator new(size), size, 0};
+    // Room to move to a boundary, rather than memory aligned by the allocator: malloc hands each aligned block of this
+    // size to the system anew, to be faulted in again page by page, where it keeps and reuses an ordinary one.
+    auto* const start = static_cast<std::byte*>(::operator new(size + kLargePage));
+    const std::size_t offset = (kLargePage - reinterpret_cast<std::uintptr_t>(start) % kLargePage) % kLargePage;
+    void* const memory = start + offset;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    static_cast<void>(madvise(memory, size, MADV_HUGEPAGE));
+#endif
+    return {memory, size, offset};
+}
+
+void release(Block block) noexcept
+{
+    ::operator delete(static_cast<std::byte*>(block.memory) - block.offset);
+}
 
 /** Lets the address sanitizer see the use of a spare as a use after free. */
 void setUsable([[maybe_unused]] Block block, [[maybe_unused]] bool usable)
@@ -32,8 +69,8 @@ void setUsable([[maybe_unused]] Block block, [[maybe_unused]] bool usable)
 /** Oldest first. It has no destructor to race a scan at exit. */
 class Spares {
 public:
-    /** Null unless there is one of just this size. */
-    void* take(std::size_t size)
+    /** None unless there is one of just this size. */
+    std::optional<Block> take(std::size_t size)
     {
         const std::scoped_lock lock(mutex_);
         // The newest is the likeliest to be in the processor's cache still.
@@ -41,14 +78,14 @@ public:
             if (blocks_[i].size == size)
                 return remove(i);
         }
-        return nullptr;
+        return std::nullopt;
     }
 
     void add(Block block)
     {
         const std::scoped_lock lock(mutex_);
         while (count_ == kMaxSpareCount || totalSize_ + block.size > kMaxSparePixelMemory)
-            ::operator delete(remove(0));
+            release(remove(0));
         setUsable(block, false);
         blocks_[count_++] = block;
         totalSize_ += block.size;
@@ -59,19 +96,19 @@ public:
         const std::scoped_lock lock(mutex_);
         const std::size_t freed = totalSize_;
         while (count_ > 0)
-            ::operator delete(remove(0));
+            release(remove(0));
         return freed;
     }
 
 private:
-    void* remove(std::size_t index)
+    Block remove(std::size_t index)
     {
         const Block block = blocks_[index];
         std::shift_left(blocks_.begin() + index, blocks_.end(), 1);
         --count_;
         totalSize_ -= block.size;
         setUsable(block, true);
-        return block.memory;
+        return block;
     }
 
     std::mutex mutex_;
@@ -96,15 +133,16 @@ bool isWorthKeeping(std::size_t size)
 void PixelMemoryRecycler::operator()(void* memory) const noexcept
 {
     if (isWorthKeeping(size))
-        spares().add({memory, size});
+        spares().add({memory, size, offset});
     else
-        ::operator delete(memory);
+        release({memory, size, offset});
 }
 
 PixelMemory allocatePixelMemory(std::size_t size)
 {
-    void* spare = isWorthKeeping(size) ? spares().take(size) : nullptr;
-    return {spare ? spare : ::operator new(size), {size}};
+    std::optional<Block> spare = isWorthKeeping(size) ? spares().take(size) : std::nullopt;
+    const Block block = spare ? *spare : allocate(size);
+    return {block.memory, {block.size, block.offset}};
 }
 
 std::size_t freeSparePixelMemory() noexcept

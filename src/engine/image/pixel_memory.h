@@ -10,6 +10,8 @@ namespace skaldo {
 
 struct PixelMemoryRecycler {
     std::size_t size = 0;
+    /** Bytes from the start of what was allocated to the memory handed out. */
+    std::size_t offset = 0;
 
     void operator()(void* memory) const noexcept;
 };

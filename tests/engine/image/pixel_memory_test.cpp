@@ -27,6 +27,21 @@ TEST(PixelMemory, AFramesBufferServesTheNextUntilTheCleanUp)
     EXPECT_EQ(inUse(639, 479), kWhite);
 }
 
+TEST(PixelMemory, APicturesLargeBuffersAreKeptAndGiveWayLikeSmallOnes)
+{
+    freeSparePixelMemory();
+    constexpr int kSide = 3000; // a buffer of several large pages, of which the spares hold three
+    for (int frame = 0; frame < 2; ++frame) {
+        const GrayImage first(kSide, kSide, kBlack);
+        const GrayImage second(kSide, kSide, kWhite);
+        const GrayImage third(kSide, kSide, kBlack);
+        const GrayImage fourth(kSide, kSide, kWhite);
+        EXPECT_EQ(first(kSide - 1, kSide - 1), kBlack);
+        EXPECT_EQ(fourth(kSide - 1, kSide - 1), kWhite);
+    }
+    EXPECT_EQ(freeSparePixelMemory(), 3 * std::size_t{kSide} * kSide);
+}
+
 TEST(PixelMemory, SparesStayBoundedWhileThreadsAskForManySizes)
 {
     const auto churn = [](std::uint8_t mark) {
