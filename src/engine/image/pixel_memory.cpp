@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -40,7 +41,8 @@ struct Block {
 
 Block allocate(std::size_t size)
 {
-    if (size < kMinLargePagedSize)
+    // No room beyond the largest sizes: those fail as they would have.
+    if (size < kMinLargePagedSize || size > std::numeric_limits<std::size_t>::max() - kLargePage)
         return {::operator new(size), size, 0};
     // Room to move to a boundary, rather than memory aligned by the allocator: malloc hands each aligned block of this
     // size to the system anew, to be faulted in again page by page, where it keeps and reuses an ordinary one.

@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
+#include <new>
 #include <thread>
 
 namespace skaldo::test {
@@ -40,6 +42,16 @@ TEST(PixelMemory, APicturesLargeBuffersAreKeptAndGiveWayLikeSmallOnes)
         EXPECT_EQ(fourth(kSide - 1, kSide - 1), kWhite);
     }
     EXPECT_EQ(freeSparePixelMemory(), 3 * std::size_t{kSide} * kSide);
+}
+
+TEST(PixelMemory, ASizeBeyondAnyMemoryFails)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers end the program on such a request";
+#else
+    EXPECT_THROW(allocatePixelMemory(std::numeric_limits<std::size_t>::max()), std::bad_alloc);
+    EXPECT_THROW(allocatePixelMemory(std::numeric_limits<std::size_t>::max() - 1024), std::bad_alloc);
+#endif
 }
 
 TEST(PixelMemory, SparesStayBoundedWhileThreadsAskForManySizes)
