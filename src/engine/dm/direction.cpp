@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace skaldo::dm {
 namespace {
@@ -62,6 +63,22 @@ DMDirectionEstimate DM_getSobelDirection(SobelCells& sobel, PointI firstCell, in
     if (stronger > kMinSingleRatio * weaker)
         return {.single = true, .mainDirection = main * kSobelBinDegrees, .density = density};
     return {};
+}
+
+SeedDirections::SeedDirections(SobelCells& sobel, int windowCells)
+    : sobel_(sobel),
+      windowCells_(windowCells),
+      estimates_(static_cast<std::size_t>(sobel.cellsX()) * static_cast<std::size_t>(sobel.cellsY()))
+{
+}
+
+const DMDirectionEstimate& SeedDirections::at(PointI firstCell)
+{
+    auto& estimate = estimates_[static_cast<std::size_t>(firstCell.y) * static_cast<std::size_t>(sobel_.cellsX()) +
+                                static_cast<std::size_t>(firstCell.x)];
+    if (!estimate)
+        estimate = DM_getSobelDirection(sobel_, firstCell, windowCells_);
+    return *estimate;
 }
 
 } // namespace skaldo::dm

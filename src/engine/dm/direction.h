@@ -2,6 +2,9 @@
 
 #include "engine/image/sobel.h"
 
+#include <optional>
+#include <vector>
+
 namespace skaldo::dm {
 
 /** How the edges run in a window of the image. Directions are in degrees, as the gradients' are. */
@@ -19,5 +22,27 @@ struct DMDirectionEstimate {
 
 /** Of the square of cells that starts at the given one. */
 DMDirectionEstimate DM_getSobelDirection(SobelCells& sobel, PointI firstCell, int windowCells);
+
+/**
+ * The directions in the seed windows of one image, each worked out once: the searches of the images filtered from it,
+ * and a search started again with a wider reach, look at the same windows.
+ */
+class SeedDirections {
+public:
+    /** Windows of this many cells on a side. */
+    SeedDirections(SobelCells& sobel, int windowCells);
+
+    const SobelCells& cells() const { return sobel_; }
+    int windowCells() const { return windowCells_; }
+
+    /** Of the window that starts at the given cell. */
+    const DMDirectionEstimate& at(PointI firstCell);
+
+private:
+    SobelCells& sobel_;
+    int windowCells_;
+    /** By cell, row after row. */
+    std::vector<std::optional<DMDirectionEstimate>> estimates_;
+};
 
 } // namespace skaldo::dm

@@ -108,14 +108,15 @@ GrayImage withEdgesDrawnOn(GrayImage picture, PointI& origin, bool endsAcross, b
 void searchWithVariants(const GrayView& image, GridDecoder& decoder, Reporter reporter, bool isSmall)
 {
     SobelCells sobel(image, searchParams(reporter.settings()).cellSize);
-    detectDMSobel(image, sobel, decoder, reporter, isSmall);
+    SeedDirections directions(sobel, kSeedWindowSize / sobel.cellSize());
+    detectDMSobel(image, directions, decoder, reporter, isSmall);
     if (!isThorough(reporter.settings()) || reporter.isComplete())
         return;
 
     const MaxMinPlanes planes = TQ_filterMaxMinAll(image);
     for (const GrayImage* variant : {&planes.mix, &planes.minimum, &planes.maximum}) {
         if (!reporter.isComplete())
-            detectDMSobel(*variant, sobel, decoder, reporter, false);
+            detectDMSobel(*variant, directions, decoder, reporter, false);
     }
 }
 
@@ -151,7 +152,8 @@ std::optional<std::string> decodeDM(const GrayView& image, TQDECCtx& ctx)
     dm::GridDecoder decoder(ctx.settings);
     dm::Reporter reporter(ctx, {}, 1);
     SobelCells sobel(image, dm::searchParams(ctx.settings).cellSize);
-    dm::detectDMSobel(image, sobel, decoder, reporter, dm::isSmallPicture(image));
+    dm::SeedDirections directions(sobel, dm::kSeedWindowSize / sobel.cellSize());
+    dm::detectDMSobel(image, directions, decoder, reporter, dm::isSmallPicture(image));
     if (ctx.results().size() == earlierResults)
         return std::nullopt;
     return ctx.results()[earlierResults].bytes;

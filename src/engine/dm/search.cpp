@@ -234,9 +234,10 @@ public:
     }
 
     /** A scan for a single code decodes each candidate as soon as it has a size. */
-    void DM_searchCandidates(SobelCells& sobel)
+    void DM_searchCandidates(SeedDirections& directions)
     {
-        const int windowCells = kSeedWindowSize / params_.cellSize;
+        const SobelCells& sobel = directions.cells();
+        const int windowCells = directions.windowCells();
         const std::vector<PointI> cells = searchedCells(sobel, windowCells);
         SeedBlocks blocks(
             {(sobel.cellsX() - windowCells) / params_.seedStep, (sobel.cellsY() - windowCells) / params_.seedStep},
@@ -244,8 +245,8 @@ public:
         for (searchedSoFar_ = 0; searchedSoFar_ < cells.size(); ++searchedSoFar_) {
             const PointI cell = cells[searchedSoFar_];
             const bool isFirst = cell == cells.front();
-            Seed seed{cell * params_.cellSize + PointI{kSeedWindowSize / 2, kSeedWindowSize / 2},
-                      DM_getSobelDirection(sobel, cell, windowCells), isFirst, std::numeric_limits<float>::infinity()};
+            Seed seed{cell * params_.cellSize + PointI{kSeedWindowSize / 2, kSeedWindowSize / 2}, directions.at(cell),
+                      isFirst, std::numeric_limits<float>::infinity()};
             if ((!seed.direction.found && !isFirst) || isTaken(toPointF(seed.point)))
                 continue;
             if (cell.x % params_.seedStep == 0 && cell.y % params_.seedStep == 0) {
@@ -489,14 +490,15 @@ private:
 
 } // namespace
 
-void detectDMSobel(const GrayView& image, SobelCells& sobel, GridDecoder& decoder, Reporter& reporter, bool isSmall)
+void detectDMSobel(const GrayView& image, SeedDirections& directions, GridDecoder& decoder, Reporter& reporter,
+                   bool isSmall)
 {
     ColumnRuns columnRuns(image);
     float reachScale = 1;
     std::optional<Widening> widening;
     for (;;) {
         Search search(image, columnRuns, decoder, reporter, isSmall, reachScale, widening);
-        search.DM_searchCandidates(sobel);
+        search.DM_searchCandidates(directions);
         search.decodeRemainingCandidates();
         switch (search.outcome()) {
         case Search::Outcome::Answered: return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dm/direction.h"
 #include "engine/dm/grid_decoder.h"
 #include "engine/dm/reporter.h"
 #include "engine/image/sobel.h"
@@ -26,7 +27,7 @@ inline bool isSmallPicture(const GrayView& picture)
  * itself, not in an image reduced or filtered from one, it spends more on symbols whose quiet zone print follows, and
  * a thorough search also finds what the plain search finds.
  */
-void detectDMSobel(const GrayView& image, SobelCells& sobel, GridDecoder& decoder, Reporter& reporter,
+void detectDMSobel(const GrayView& image, SeedDirections& directions, GridDecoder& decoder, Reporter& reporter,
                    bool isSmall = false);
 
 } // namespace skaldo::dm
