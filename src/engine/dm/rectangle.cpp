@@ -294,6 +294,8 @@ public:
         }
 
         bool isBeyondFree(int line) const { return outward_ * line > freeBound_; }
+        /** The furthest line allowed without asking. */
+        int lastFree() const { return outward_ * freeBound_; }
         bool allows(int line)
         {
             if (!reach_.allowsBeyondFree(side_, static_cast<float>(outward_ * (line - seedLine_))))
@@ -575,6 +577,30 @@ public:
         };
         // The side moves outward until the loop ends, and tells the reach how far it went when it does.
         BoxReach::Going going(reach_, side, seedLine, outward);
+        // A side that stops only at a run of clear lines, a line at a time, cannot stop before the line at which the
+        // run that it is in would end, nor does a line before that change where it stops unless that line is clear: on
+        // texture, where nearly every line holds dark, it tests one line in a run's length. It goes no further than the
+        // lines that its reach allows without asking, nor than the edge, so that it asks and stops where it did.
+        const bool passesOver = !kWalled && step_ == 1 && clearRun_ > 1;
+        const auto passOver = [&](int start) {
+            if (going.isBeyondFree(start))
+                return start;
+            const int runEnd = start + outward * (clearRun_ - 1 - clearLines);
+            return outward > 0 ? std::min({runEnd, last, going.lastFree()})
+                               : std::max({runEnd, last, going.lastFree()});
+        };
+        // A clear line passed over to from the start: the lines between decide how long the clear run there is.
+        const auto countClear = [&](int start, int at) {
+            int before = at - outward;
+            while (outward * (before - start) >= 0 && !hasDark(before))
+                before -= outward;
+            if (outward * (before - start) < 0) {
+                clearLines += outward * (at - start);
+            } else {
+                metDark = true;
+                clearLines = outward * (at - before) - 1;
+            }
+        };
         // A side that follows a trail steps a pixel at a time, and its last dark line lies just before its last clear
         // lines.
         for (;; line = outward > 0 ? std::min(line + step_, last) : std::max(line - step_, last)) {
@@ -583,9 +609,20 @@ public:
                     lastDark = line - outward * (clearLines + 1);
                 return stands(Push::OutOfReach);
             }
-            if (!column)
-                image_.prefetchRow(line + outward * step_, from);
-            const bool dark = hasDark(line);
+            bool dark = false;
+            if (passesOver) {
+                const int start = line;
+                line = passOver(start);
+                if (!column)
+                    image_.prefetchRow(line + outward * clearRun_, from);
+                dark = hasDark(line);
+                if (!dark)
+                    countClear(start, line);
+            } else {
+                if (!column)
+                    image_.prefetchRow(line + outward * step_, from);
+                dark = hasDark(line);
+            }
             metDark |= dark;
             clearLines = dark ? 0 : clearLines + 1;
             if (clearLines == clearRun_ || line == edge) {

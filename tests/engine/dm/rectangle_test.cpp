@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <random>
 #include <ranges>
+#include <vector>
 
 namespace skaldo::dm {
 namespace {
@@ -138,6 +140,58 @@ TEST(DataMatrixBox, ComesToTheSameBoxFollowingTheViewBeforeAsOnItsOwn)
     }
     EXPECT_GT(closedAgain, 100);
     EXPECT_GT(knownToRunOut, 20);
+}
+
+TEST(DataMatrixBox, ThoroughSidesCrossGapsShorterThanTheirClearRunAndStopAtTheFirstAsLong)
+{
+    // Square rings of lines a pixel wide around a dark block, with these gaps of light lines between them outward;
+    // a thorough side crosses fewer than ten clear lines in a row, and stops at ten.
+    struct Case {
+        std::vector<int> gaps;
+        /** How many rings the box takes in. */
+        std::size_t rings;
+    };
+    const Case cases[] = {
+        {{10}, 0},
+        {{9, 10}, 1},
+        {{9, 9, 9, 9, 9, 9}, 6},
+        {{1, 9, 9, 3, 10, 2}, 4},
+        {{5, 11, 1}, 1},
+        {{2, 1, 1, 8, 2, 9, 12}, 6},
+    };
+    constexpr int kBlock = 30;
+    constexpr int kMargin = 40;
+    for (const Case& c : cases) {
+        std::vector<int> reaches{kBlock / 2};
+        for (const int gap : c.gaps)
+            reaches.push_back(reaches.back() + gap + 1);
+        const int half = reaches.back() + kMargin;
+        GrayImage picture(2 * half + 1, 2 * half + 1, kWhite);
+        const auto square = [&](int reach, std::uint8_t grey) {
+            paste(picture, GrayImage(2 * reach + 1, 2 * reach + 1, grey), {half - reach, half - reach});
+        };
+        for (std::size_t ring = reaches.size() - 1; ring > 0; --ring) {
+            square(reaches[ring], kBlack);
+            square(reaches[ring] - 1, kWhite);
+        }
+        square(reaches.front(), kBlack);
+
+        const int expected = reaches[c.rings];
+        // Seeds in different places start the sides at different lines against the gaps, all inside the block.
+        for (const PointI offset : {PointI{0, 0}, {3, -5}, {-4, 5}, {1, 2}}) {
+            const PointI seed{half + offset.x, half + offset.y};
+            SeedReach reach(picture, seed, SeedReach::kAnyAngle);
+            const BoxSearch box =
+                detectRectangleVFromPoint(BinaryView(picture, 128, Polarity::DarkOnLight), seed, 4, true, reach);
+            ASSERT_TRUE(box.points) << testing::PrintToString(c.gaps);
+            for (const TQPointF point : *box.points) {
+                EXPECT_NEAR(std::abs(point.x - static_cast<float>(half)), expected, 1)
+                    << testing::PrintToString(c.gaps) << " from " << offset.x << "," << offset.y;
+                EXPECT_NEAR(std::abs(point.y - static_cast<float>(half)), expected, 1)
+                    << testing::PrintToString(c.gaps) << " from " << offset.x << "," << offset.y;
+            }
+        }
+    }
 }
 
 TEST(DataMatrixBox, EscapesOnlyWhenItCannotStartOrRunsOutInItsFirstPass)
