@@ -534,14 +534,21 @@ public:
     Push push(Side side)
     {
         int lastDark = kNoDark;
-        const Push push = move<kWalled, kFollows>(side, lastDark);
+        // Only a side that stops at a run of clear lines, a line at a time, and has no wall, passes over lines.
+        const bool passesOver = step_ == 1 && clearRun_ > 1;
+        Push push = Push::Clear;
+        if constexpr (kWalled)
+            push = move<true, kFollows, false>(side, lastDark);
+        else
+            push =
+                passesOver ? move<false, kFollows, true>(side, lastDark) : move<false, kFollows, false>(side, lastDark);
         if constexpr (kFollows)
             trail_->push_back(lastDark);
         return push;
     }
 
     /** Following a trail, it goes on from there, and leaves the last line where it met dark. */
-    template <bool kWalled, bool kFollows>
+    template <bool kWalled, bool kFollows, bool kPassesOver>
     Push move(Side side, int& lastDark)
     {
         const bool column = isColumn(side);
@@ -581,7 +588,6 @@ public:
         // run that it is in would end, nor does a line before that change where it stops unless that line is clear: on
         // texture, where nearly every line holds dark, it tests one line in a run's length. It goes no further than the
         // lines that its reach allows without asking, nor than the edge, so that it asks and stops where it did.
-        const bool passesOver = !kWalled && step_ == 1 && clearRun_ > 1;
         const auto passOver = [&](int start) {
             if (going.isBeyondFree(start))
                 return start;
@@ -610,7 +616,7 @@ public:
                 return stands(Push::OutOfReach);
             }
             bool dark = false;
-            if (passesOver) {
+            if constexpr (kPassesOver) {
                 const int start = line;
                 line = passOver(start);
                 if (!column)
