@@ -180,6 +180,36 @@ private:
     std::array<std::ptrdiff_t, 4> prefetched_;
 };
 
+/**
+ * The first cut off an upright box's corner that can meet dark: none before it can. A cut `depth` deep walks pixels
+ * that lie at most depth + 1 steps from the corner, along the base and along the side together, as the rounding of its
+ * points moves each by at most half a pixel and its fixed-point steps by less than a quarter more; so no cut less deep
+ * than one short of the nearest dark pixel in that count meets dark. The rows find that pixel many pixels at a time
+ * where they are light, as in a light corner of a large box, where the cuts would walk every pixel on the way.
+ */
+int firstCutThatCanMeetDark(const BinaryView& image, PointI corner, int alongBase, int alongSide, int limit)
+{
+    int nearest = limit;
+    for (int side = 0; side < nearest; ++side) {
+        const int y = corner.y + alongSide * side;
+        if (y < 0 || y >= image.height())
+            continue;
+        const int furthest = nearest - side - 1;
+        const int left = std::max(0, std::min(corner.x, corner.x + alongBase * furthest));
+        const int right = std::min(image.width() - 1, std::max(corner.x, corner.x + alongBase * furthest));
+        if (left > right || !image.rowHasDarkPixel(y, left, right))
+            continue;
+        for (int base = 0; base <= furthest; ++base) {
+            const int x = corner.x + alongBase * base;
+            if (x >= 0 && x < image.width() && image.isDarkPixel({x, y})) {
+                nearest = side + base;
+                break;
+            }
+        }
+    }
+    return std::max(1, nearest - 1);
+}
+
 /** Cuts each corner off a box, ever deeper up to the limit, until the cut meets a dark pixel. */
 std::optional<Quad> findExtremePoints(const BinaryView& image, const Quad& box, float maxDepth)
 {
@@ -189,8 +219,17 @@ std::optional<Quad> findExtremePoints(const BinaryView& image, const Quad& box, 
         const TQPointF alongSide = normalized(box[3 - i] - box[i]);
         const TQPointF alongBase = normalized(box[i ^ 1] - box[i]);
 
+        // The corners of an upright box lie on pixels, so that the first cut that can meet dark is found row by row.
+        int first = 1;
+        const bool isUpright = alongSide.x == 0 && alongBase.y == 0 && box[i].x == std::floor(box[i].x) &&
+                               box[i].y == std::floor(box[i].y);
+        if (isUpright && maxDepth > 1) {
+            const int limit = static_cast<int>(std::ceil(std::min(maxDepth, kMaxLength))) + 1;
+            first = firstCutThatCanMeetDark(image, {static_cast<int>(box[i].x), static_cast<int>(box[i].y)},
+                                            alongBase.x > 0 ? 1 : -1, alongSide.y > 0 ? 1 : -1, limit);
+        }
         std::optional<TQPointF> hit;
-        for (int cut = 1; !hit; ++cut) {
+        for (int cut = first; !hit; ++cut) {
             const auto depth = static_cast<float>(cut);
             if (depth >= maxDepth)
                 return std::nullopt;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <random>
 #include <ranges>
@@ -190,6 +192,58 @@ TEST(DataMatrixBox, ThoroughSidesCrossGapsShorterThanTheirClearRunAndStopAtTheFi
                 EXPECT_NEAR(std::abs(point.y - static_cast<float>(half)), expected, 1)
                     << testing::PrintToString(c.gaps) << " from " << offset.x << "," << offset.y;
             }
+        }
+    }
+}
+
+TEST(DataMatrixBox, FindsEachCornerAtTheDarkPixelNearestItInALightCorner)
+{
+    // A dark square whose corners are light out to 30 pixels along its edges together, but for dark pixels this many
+    // pixels in from the corner along the row and along the column. The corner cuts meet the nearest of them in that
+    // count, where the others lie two or more further.
+    struct Corner {
+        PointI nearest;
+        std::optional<PointI> further;
+    };
+    constexpr int kSide = 100;
+    constexpr int kAt = 60;
+    constexpr int kLight = 30;
+    const std::array<std::array<Corner, 4>, 5> cases{{
+        {{{{0, 0}}, {{0, 0}}, {{0, 0}}, {{0, 0}}}},
+        {{{{20, 0}}, {{0, 20}}, {{22, 0}}, {{0, 22}}}},
+        {{{{7, 9}}, {{15, 2}}, {{1, 19}}, {{11, 11}}}},
+        {{{{0, 10}, PointI{12, 0}}, {{3, 3}, PointI{8, 0}}, {{9, 0}, PointI{0, 11}}, {{5, 14}, PointI{20, 1}}}},
+        {{{{12, 13}}, {{2, 1}, PointI{1, 4}}, {{0, 16}}, {{18, 0}, PointI{0, 20}}}},
+    }};
+    // The square's corners, and which way its inside lies from each.
+    const std::array<PointI, 4> corners{
+        {{kAt, kAt}, {kAt + kSide - 1, kAt}, {kAt + kSide - 1, kAt + kSide - 1}, {kAt, kAt + kSide - 1}}};
+    const std::array<PointI, 4> inward{{{1, 1}, {-1, 1}, {-1, -1}, {1, -1}}};
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        GrayImage picture(2 * kAt + kSide, 2 * kAt + kSide, kWhite);
+        paste(picture, GrayImage(kSide, kSide, kBlack), {kAt, kAt});
+        const auto in = [&](std::size_t corner, PointI steps) {
+            return PointI{corners[corner].x + inward[corner].x * steps.x,
+                          corners[corner].y + inward[corner].y * steps.y};
+        };
+        const auto paint = [&](PointI pixel, std::uint8_t grey) { picture.row(pixel.y)[pixel.x] = grey; };
+        std::vector<TQPointF> expected;
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            for (int across = 0; across < kLight; ++across) {
+                for (int down = 0; across + down < kLight; ++down)
+                    paint(in(i, {across, down}), kWhite);
+            }
+            const Corner& dark = cases[c][i];
+            paint(in(i, dark.nearest), kBlack);
+            if (dark.further)
+                paint(in(i, *dark.further), kBlack);
+            expected.push_back(toPointF(in(i, dark.nearest)));
+        }
+        const BoxSearch box = grow(BinaryView(picture, 128, Polarity::DarkOnLight), {110, 110}, std::nullopt);
+        ASSERT_TRUE(box.points) << "case " << c;
+        for (const TQPointF pixel : expected) {
+            EXPECT_TRUE(std::ranges::any_of(*box.points, [&](TQPointF point) { return point == pixel; }))
+                << pixel.x << "," << pixel.y << " in case " << c;
         }
     }
 }
