@@ -9,13 +9,16 @@ bool BinaryView::rowHasDarkPixelOfMany(int y, int left, int right) const
     const std::uint8_t* pixels = image_.row(y).data() + left;
     const int count = right - left + 1;
     const auto isDark = [this](int grey) { return isDarkValue(grey); };
-    if (std::any_of(pixels, pixels + kRowPixelsOneByOne, isDark))
+    // Most of these still meet dark within their first few pixels; a light row, as on a page, is read a chunk at a
+    // time from there, not one by one for as long as a short test runs.
+    constexpr int kOneByOne = 16;
+    if (std::any_of(pixels, pixels + kOneByOne, isDark))
         return true;
 
     // A chunk at a time, in as few instructions as the processor has for so many bytes.
     constexpr int kChunk = 32;
     const auto chunksHaveDark = [&](std::uint8_t none, auto extreme) {
-        for (int i = kRowPixelsOneByOne; i + kChunk <= count; i += kChunk) {
+        for (int i = kOneByOne; i + kChunk <= count; i += kChunk) {
             std::uint8_t reached = none;
             for (int k = 0; k < kChunk; ++k)
                 reached = extreme(reached, pixels[i + k]);
@@ -27,7 +30,7 @@ bool BinaryView::rowHasDarkPixelOfMany(int y, int left, int right) const
     const bool dark = polarity_ == Polarity::DarkOnLight
                           ? chunksHaveDark(255, [](std::uint8_t a, std::uint8_t b) { return std::min(a, b); })
                           : chunksHaveDark(0, [](std::uint8_t a, std::uint8_t b) { return std::max(a, b); });
-    const int chunked = kRowPixelsOneByOne + (count - kRowPixelsOneByOne) / kChunk * kChunk;
+    const int chunked = kOneByOne + (count - kOneByOne) / kChunk * kChunk;
     return dark || std::any_of(pixels + chunked, pixels + count, isDark);
 }
 
