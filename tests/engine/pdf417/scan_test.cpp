@@ -312,8 +312,9 @@ BitMatrix struckThrough(const BitMatrix& symbol, float width, float place, float
     return lines;
 }
 
-// A wide stroke hides the rows beneath it and both patterns there. Where the symbol is tilted, the trace of a pattern
-// can end on the stroke's edge off the pattern, while the ends of the data still give the symbol's layout.
+// A wide stroke hides the rows beneath it and cuts the column of each pattern in two, and the longer part of one may
+// lie on the other side of the stroke from the longer part of the other. Where the symbol is tilted, the trace of a
+// pattern can end on the stroke's edge off the pattern, while the ends of the data still give the symbol's layout.
 TEST(Pdf417, ReadsTiltedSymbolsCrossedByAPenStroke)
 {
     struct Case {
@@ -328,6 +329,7 @@ TEST(Pdf417, ReadsTiltedSymbolsCrossedByAPenStroke)
     constexpr Case kCases[] = {
         {4, 0.25f, 0.6f, -0.1f, 4, -6, 1}, {4, 0.3f, 0.6f, 0, 4, -6, 1},    {4, 0.35f, 0.45f, 0.1f, 3, 3, 0},
         {4, 0.35f, 0.6f, 0, 3, 3, 2},      {3, 0.3f, 0.3f, 0.1f, 4, -6, 2}, {3, 0.35f, 0.3f, 0.1f, 4, -3, 0},
+        {5, 0.2f, 0.45f, 0.1f, 4, 3, 0},
     };
     for (const auto& [level, width, place, bow, moduleSize, tilt, quarterTurns] : kCases) {
         const BitMatrix symbol = encodeModules(BARCODE_PDF417, kMessage, {.option1 = level, .option2 = 4});
