@@ -179,15 +179,23 @@ std::optional<TQCodeResult> readBeside(LineProbe& probe, const PDFTrace& trace, 
         return std::nullopt;
 
     const Attempt first = readLines(probe, layoutFromSide(trace, *survey), sampling, trace.side, Try::First);
-    if (first.left.isLongEnough() && first.right.isLongEnough()) {
-        // Ends of the data seen in the wrong rows can turn the layout away from the pattern that it extends.
-        const Layout borders = layoutFromBorders(first);
-        if (keeps(borders, trace)) {
-            if (auto result = decode(readLines(probe, borders, sampling, trace.side, Try::Second), opposite))
-                return result;
-        }
+    if (!first.left.isLongEnough() || !first.right.isLongEnough())
+        return decode(first, opposite);
+
+    const Layout borders = layoutFromBorders(first);
+    const auto readBorders = [&] {
+        return decode(readLines(probe, borders, sampling, trace.side, Try::Second), opposite);
+    };
+    if (keeps(borders, trace)) {
+        if (auto result = readBorders())
+            return result;
+        return decode(first, opposite);
     }
-    return decode(first, opposite);
+    // Ends of the data seen in the wrong rows can turn the layout away from the traced pattern, but so can a trace that
+    // ends off the column, as where a stroke crosses the pattern, and there the layout is right: it goes second.
+    if (auto result = decode(first, opposite))
+        return result;
+    return readBorders();
 }
 
 } // namespace

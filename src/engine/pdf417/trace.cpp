@@ -3,6 +3,8 @@
 #include "engine/oned/widths.h"
 #include "engine/pdf417/row_address.h"
 
+#include <algorithm>
+
 namespace skaldo::pdf417 {
 namespace {
 
@@ -132,7 +134,7 @@ std::optional<PDFTrace> ONED_expandPDFStart(LineProbe& probe, const Segment& can
 }
 
 std::optional<PDFTrace> longestTrace(LineProbe& probe, std::span<const PDFCandidate> candidates, Side side,
-                                     Variant variant)
+                                     Variant variant, std::vector<PDFTrace>* traced)
 {
     const auto measure = variant == Variant::Micro ? &PDFTrace::finds : &PDFTrace::length;
     // A walk ends a step short of the column's end or a step beyond it, so lengths that differ by less are alike, and
@@ -143,10 +145,23 @@ std::optional<PDFTrace> longestTrace(LineProbe& probe, std::span<const PDFCandid
         if (longest && repeats(candidate.extent, *longest))
             continue;
         const auto trace = ONED_expandPDFStart(probe, candidate.extent, side, variant);
+        if (trace && traced)
+            traced->push_back(*trace);
         if (trace && (!longest || (*trace).*measure > (*longest).*measure + alike))
             longest = trace;
     }
     return longest;
+}
+
+bool shareRows(const PDFTrace& a, const PDFTrace& b)
+{
+    const TQPointF along = normalized(a.bottom.middle() - a.top.middle());
+    const auto span = [&](const PDFTrace& trace) {
+        return std::minmax({dot(trace.top.middle(), along), dot(trace.bottom.middle(), along)});
+    };
+    const auto [aFrom, aTo] = span(a);
+    const auto [bFrom, bTo] = span(b);
+    return std::min(aTo, bTo) - std::max(aFrom, bFrom) > std::min(aTo - aFrom, bTo - bFrom) / 2;
 }
 
 bool follows(const Segment& pattern, const PDFTrace& left)

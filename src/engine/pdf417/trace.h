@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace skaldo::pdf417 {
 
@@ -36,10 +37,17 @@ std::optional<PDFTrace> ONED_expandPDFStart(LineProbe& probe, const Segment& can
 
 /**
  * Row address patterns also turn up in the data, where a walk can wander from one to the next for as far as the true
- * column is long. So of their traces, only the lines with a find count.
+ * column is long. So of their traces, only the lines with a find count. Where given, traced collects every trace
+ * followed on the way.
  */
 std::optional<PDFTrace> longestTrace(LineProbe& probe, std::span<const PDFCandidate> candidates, Side side,
-                                     Variant variant);
+                                     Variant variant, std::vector<PDFTrace>* traced = nullptr);
+
+/**
+ * Whether two traces run beside each other along most of the shorter one, as the columns of the same rows do, and not
+ * one after the other, as the parts of a column that a stroke across the symbol cuts apart do.
+ */
+bool shareRows(const PDFTrace& a, const PDFTrace& b);
 
 /** Whether a pattern is read in the direction of the left trace, and lies further on. */
 bool follows(const Segment& pattern, const PDFTrace& left);

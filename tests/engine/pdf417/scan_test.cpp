@@ -293,6 +293,54 @@ TEST(Pdf417, CorrectsDamageUpToWhatTheCheckWordsAllow)
     }
 }
 
+/**
+ * The symbol's modules, each row three lines tall, under a pen stroke across its whole width: the stroke's width and
+ * the place of its middle are parts of the symbol's height, and a bowed one sags by the given part in the middle.
+ */
+BitMatrix struckThrough(const BitMatrix& symbol, float width, float place, float bow)
+{
+    BitMatrix lines(symbol.width(), 3 * symbol.height());
+    const float height = static_cast<float>(lines.height());
+    for (int x = 0; x < lines.width(); ++x) {
+        const float across = 2 * (static_cast<float>(x) + 0.5f) / static_cast<float>(lines.width()) - 1;
+        const float middle = height * (place + bow * (1 - across * across));
+        for (int y = 0; y < lines.height(); ++y) {
+            const bool struck = std::abs(static_cast<float>(y) + 0.5f - middle) < width * height / 2;
+            lines.set(x, y, struck || symbol.get(x, y / 3));
+        }
+    }
+    return lines;
+}
+
+// A wide stroke hides the rows beneath it and cuts the column of each pattern in two, and the longer part of one may
+// lie on the other side of the stroke from the longer part of the other. Where the symbol is tilted, the trace of a
+// pattern can end on the stroke's edge off the pattern, while the ends of the data still give the symbol's layout.
+TEST(Pdf417, ReadsTiltedSymbolsCrossedByAPenStroke)
+{
+    struct Case {
+        int level;
+        float width;
+        float place;
+        float bow;
+        float moduleSize;
+        float tilt;
+        int quarterTurns;
+    };
+    constexpr Case kCases[] = {
+        {4, 0.25f, 0.6f, -0.1f, 4, -6, 1}, {4, 0.3f, 0.6f, 0, 4, -6, 1},    {4, 0.35f, 0.45f, 0.1f, 3, 3, 0},
+        {4, 0.35f, 0.6f, 0, 3, 3, 2},      {3, 0.3f, 0.3f, 0.1f, 4, -6, 2}, {3, 0.35f, 0.3f, 0.1f, 4, -3, 0},
+        {5, 0.2f, 0.45f, 0.1f, 4, 3, 0},
+    };
+    for (const auto& [level, width, place, bow, moduleSize, tilt, quarterTurns] : kCases) {
+        const BitMatrix symbol = encodeModules(BARCODE_PDF417, kMessage, {.option1 = level, .option2 = 4});
+        const RenderOptions options{.moduleSize = moduleSize, .margin = 40, .quarterTurns = quarterTurns, .tilt = tilt};
+        const auto read = scanWithDetails(draw(struckThrough(symbol, width, place, bow), options, 1));
+        EXPECT_THAT(read, IsRead(kMessage)) << width << " of the height at " << place << ", bow " << bow << ", "
+                                            << moduleSize << " pixels, tilt " << tilt << ", turned " << quarterTurns;
+        EXPECT_EQ(detailsOf(read), std::tuple(symbol.height(), 4, level, false)) << width << " at " << place;
+    }
+}
+
 TEST(Pdf417, ReadsFromOneSideWhenTheOtherIsTornOff)
 {
     for (const int left : {0, 7 * 17}) {
