@@ -3,6 +3,7 @@
 #include "engine/checks/vin.h"
 #include "engine/code128/characters.h"
 #include "engine/code128/text.h"
+#include "engine/oned/quiet_zones.h"
 #include "engine/oned/sightings.h"
 
 namespace skaldo {
@@ -22,6 +23,8 @@ constexpr int kMinCharacters = 3;
  */
 constexpr std::size_t kMaxShortCharacters = 4;
 constexpr std::size_t kMaxSightings = 100;
+/** Of the outermost bars, as along the line. */
+constexpr float kQuietZone = 3;
 /** A vehicle identification number takes at least this many, even with its digits in pairs. */
 constexpr int kMinVinCharacters = 11;
 
@@ -32,7 +35,8 @@ public:
           center_(ctx.engine.scanCenter()),
           vinOnly_((settings_.CODE128_flags & kCode128FlagVinOnly) != 0),
           limits_(vinOnly_ || settings_.g_code128_verifyLocation ? kLooseLimits : kStrictLimits),
-          sightings_(ctx.params, kMaxSightings)
+          sightings_(ctx.params, kMaxSightings),
+          quietZoneCheck_(ctx.area.image)
     {
     }
 
@@ -44,7 +48,8 @@ public:
                 if (!isStart(elements, at, limits_))
                     continue;
                 auto read = readSymbol(elements, at);
-                if (read && !line.confirming && !isSeenEnough(*read, line.ends))
+                if (read && !line.confirming &&
+                    (!hasQuietZones(*read, elements, at) || !isSeenEnough(*read, line.ends)))
                     continue;
                 if (read && (line.confirming || !settings_.g_useCentricScanning))
                     return read;
@@ -100,6 +105,21 @@ private:
         return values_.size() > kMaxShortCharacters || sightings_.see(read.code.bytes, line);
     }
 
+    /**
+     * A line that enters the bars through their top or bottom takes the margin above or below them for a quiet zone,
+     * and a start among the data for the symbol's own. Across the bars, the characters before it show.
+     */
+    bool hasQuietZones(const ONEDLineResult& read, const Elements& elements, int start)
+    {
+        const int end = start + static_cast<int>(values_.size()) * kCharElements + kStopElements;
+        const int modules = static_cast<int>(values_.size()) * kCharModules + kStopModules;
+        ONEDLineResult measured = read;
+        measured.code.moduleSizeX = elements.toPixels(static_cast<float>(elements.sum(start, end - start)) / modules);
+        return quietZoneCheck_.passes(
+            measured, {.leading = elements.toPixels(kQuietZone * static_cast<float>(elements[start])),
+                       .trailing = elements.toPixels(kQuietZone * static_cast<float>(elements[end - 1]))});
+    }
+
     static bool holdsVin(std::string text) { return ValidateVIN(text).has_value(); }
 
     /** In centric scanning, the read nearest to the centre wins. */
@@ -116,6 +136,7 @@ private:
     const Limits limits_;
     std::vector<std::uint8_t> values_;
     Sightings<std::string> sightings_;
+    QuietZoneCheck quietZoneCheck_;
     std::optional<ONEDLineResult> nearest_;
 };
 

@@ -1,4 +1,5 @@
 #include "engine/code128/text.h"
+#include "engine/image/turn.h"
 #include "support/engine/bars.h"
 #include "support/engine/scan.h"
 
@@ -106,6 +107,24 @@ TEST(Code128, NoiseGivesNoShortReadAtTheHighestEffort)
     TQB_setDirection(kDirectionOmni);
     EXPECT_THAT(scan(uniformNoise(400, 6), kCodeMaskCode128), IsNotRead());
     EXPECT_THAT(read("%"), IsRead("%", kTypeCode128));
+}
+
+TEST(Code128, ASymbolCutAtItsStartGivesNoShorterRead)
+{
+    // With the start cut off by the picture's edge, lines that enter the bars through their top find a start among the
+    // data, after the margin above for a quiet zone, and the rest of this symbol happens to pass the check.
+    constexpr int kModule = 2;
+    const GrayImage symbol = render(BARCODE_CODE128, "AGVWDX23XOQ5MMS", {.height = 40, .moduleSize = kModule});
+    const RectI ink = inkBounds(symbol);
+    TQB_setLevel(5);
+    for (int modules = 1; modules <= 12; ++modules) {
+        const int cut = ink.left + modules * kModule;
+        GrayImage picture(symbol.view().cropped({cut, 0, symbol.width() - cut, symbol.height()}));
+        for (int turns = 0; turns < 4; ++turns, picture = turnedClockwise(picture)) {
+            EXPECT_THAT(scan(picture, kCodeMaskCode128), testing::AnyOf(IsNotRead(), IsRead("AGVWDX23XOQ5MMS")))
+                << modules << " modules cut off, " << turns << " quarter turns";
+        }
+    }
 }
 
 } // namespace
