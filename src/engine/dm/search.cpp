@@ -220,8 +220,10 @@ class Search {
 public:
     /** Each seed reaches as far as its place among the blocks of seeds allows, times the scale. */
     Search(const GrayView& image, ColumnRuns& columnRuns, GridDecoder& decoder, Reporter& reporter, bool isSmall,
-           float reachScale, std::optional<Widening> widening = std::nullopt)
+           bool thorough, TurnedBoxes* turned, float reachScale, std::optional<Widening> widening = std::nullopt)
         : isSmallPicture_(isSmall),
+          thorough_(thorough),
+          turned_(turned),
           image_(image),
           columnRuns_(columnRuns),
           decoder_(decoder),
@@ -361,15 +363,14 @@ private:
                 continue;
             BoxSweep boxes(image_, columnRuns_, sweep, polarity,
                            [&](const BinaryView& view, UsualStart usualStart, UsualTrail& trail) {
-                               const BoxSearch box =
-                                   findRectangle(view, seed, reach, usualStart, trail, isThorough(settings_));
+                               const BoxSearch box = findRectangle(view, seed, reach, usualStart, trail, thorough_);
                                wasCutShort_ |= reach.wasCutShort();
                                return box;
                            });
             // A box of the thorough search crosses gaps inside a symbol, and so also a quiet zone narrower than its
             // clear run, into the print beyond: where it runs out, the box of the plain search may not. An angled box
             // is the same in both.
-            const bool hasPlainBoxes = isSmallPicture_ && isThorough(settings_) && !(isAngled(seed) && !seed.isFirst);
+            const bool hasPlainBoxes = isSmallPicture_ && thorough_ && !(isAngled(seed) && !seed.isFirst);
             std::unique_ptr<BoxSweep> plainBoxes;
             for (int threshold = sweep.lowest(); threshold <= sweep.highest(); threshold += sweep.step) {
                 const BinaryView view(image_, threshold, polarity);
@@ -396,6 +397,25 @@ private:
 
     static bool isAngled(const Seed& seed) { return seed.direction.found && seed.direction.mainDirection != 0; }
 
+    BoxSearch turnedBox(const BinaryView& view, const Seed& seed, float radians, SeedReach& reach) const
+    {
+        if (turned_ && thorough_) {
+            if (const auto* grown = turned_->find(seed.point, view.threshold(), view.polarity(), seed.reach)) {
+                reach.askAgain(grown->asked);
+                return grown->box;
+            }
+        }
+        if (!turned_ || thorough_)
+            return detectRectangleAngled(view, seed.point, params_.rectangleStep, radians, reach);
+        TurnedBoxes::Grown grown;
+        reach.record(&grown.asked);
+        grown.box = detectRectangleAngled(view, seed.point, params_.rectangleStep, radians, reach);
+        reach.record(nullptr);
+        grown.asked.cutShort = reach.wasCutShort();
+        turned_->keep(seed.point, view.threshold(), view.polarity(), seed.reach, grown);
+        return grown.box;
+    }
+
     BoxSearch findRectangle(const BinaryView& view, const Seed& seed, SeedReach& reach, UsualStart usualStart,
                             UsualTrail& trail, bool thorough) const
     {
@@ -405,7 +425,7 @@ private:
         };
         if (isAngled(seed)) {
             const float radians = toRadians(static_cast<float>(seed.direction.mainDirection));
-            const BoxSearch angled = detectRectangleAngled(view, seed.point, params_.rectangleStep, radians, reach);
+            const BoxSearch angled = turnedBox(view, seed, radians, reach);
             if (angled.points || !seed.isFirst)
                 return angled;
             const BoxSearch fallback = upright();
@@ -425,7 +445,7 @@ private:
 
     void examine(const BinaryView& view, const Quad& points)
     {
-        const auto outline = correctCorners(view, points, isThorough(settings_));
+        const auto outline = correctCorners(view, points, thorough_);
         if (!outline || candidates_.hasUnsized(outline->corners, view))
             return;
 
@@ -467,6 +487,10 @@ private:
      * images reduced or filtered from a picture.
      */
     bool isSmallPicture_;
+    /** It grows thorough boxes and takes dotted finders. */
+    bool thorough_;
+    /** A plain search keeps its turned boxes there, and a thorough one takes them from there. */
+    TurnedBoxes* turned_;
     GrayView image_;
     /** Shared by the boxes of every seed, threshold and polarity. */
     ColumnRuns& columnRuns_;
@@ -490,14 +514,34 @@ private:
 
 } // namespace
 
+std::uint64_t TurnedBoxes::keyOf(PointI seed, int threshold, Polarity polarity)
+{
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed.y)) << 40) ^
+           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed.x)) << 16) ^
+           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(threshold)) << 1) ^
+           static_cast<std::uint64_t>(polarity == Polarity::LightOnDark);
+}
+
+const TurnedBoxes::Grown* TurnedBoxes::find(PointI seed, int threshold, Polarity polarity, float reach) const
+{
+    const auto found = kept_.find(keyOf(seed, threshold, polarity));
+    return found != kept_.end() && found->second.reach == reach ? &found->second.grown : nullptr;
+}
+
+void TurnedBoxes::keep(PointI seed, int threshold, Polarity polarity, float reach, Grown grown)
+{
+    if (kept_.size() < kMostKept)
+        kept_.insert_or_assign(keyOf(seed, threshold, polarity), Kept{reach, std::move(grown)});
+}
+
 void detectDMSobel(const GrayView& image, SeedDirections& directions, GridDecoder& decoder, Reporter& reporter,
-                   bool isSmall)
+                   bool isSmall, bool thorough, TurnedBoxes* turned)
 {
     ColumnRuns columnRuns(image);
     float reachScale = 1;
     std::optional<Widening> widening;
     for (;;) {
-        Search search(image, columnRuns, decoder, reporter, isSmall, reachScale, widening);
+        Search search(image, columnRuns, decoder, reporter, isSmall, thorough, turned, reachScale, widening);
         search.DM_searchCandidates(directions);
         search.decodeRemainingCandidates();
         switch (search.outcome()) {

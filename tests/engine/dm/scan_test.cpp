@@ -321,6 +321,46 @@ TEST(DataMatrix, ReadsWithTheThoroughFlagWhatItReadsWithout)
         expectReadWithPrintAround(c);
 }
 
+TEST(DataMatrix, ReadsWithTheThoroughFlagWhatItReadsWithoutOnALabelInAFrame)
+{
+    // A label in a camera frame, its print a module or a few beyond the quiet zone: the thorough boxes run on into it,
+    // and the plain ones stop in the quiet zone.
+    struct Case {
+        EncoderSize size;
+        int moduleSize;
+        int quietZone; // modules
+        std::string_view printedSides;
+    };
+    const Case cases[] = {
+        {kSize16x16, 3, 1, "LT"}, {kSize24x24, 5, 1, "RB"}, {kSize12x12, 4, 2, "LTRB"},
+        {kSize26x26, 3, 3, "LR"}, {kSize8x18, 4, 1, "TB"},
+    };
+    constexpr int kPrintWidth = 50; // pixels
+    for (const Case& c : cases) {
+        const GrayImage symbol = picture(
+            "1234",
+            {.option2 = c.size, .moduleSize = static_cast<float>(c.moduleSize), .margin = c.quietZone * c.moduleSize});
+        const auto printWidth = [&](char side) {
+            return c.printedSides.find(side) != std::string_view::npos ? kPrintWidth : 0;
+        };
+        GrayImage label(printWidth('L') + symbol.width() + printWidth('R'),
+                        printWidth('T') + symbol.height() + printWidth('B'), 40);
+        paste(label, symbol, {printWidth('L'), printWidth('T')});
+        GrayImage frame(1280, 720, kWhite);
+        paste(frame, label, {700, 200});
+        for (const int level : {2, 3, 4, 5}) {
+            SCOPED_TRACE(testing::Message()
+                         << c.size << " at " << c.moduleSize << " px, " << c.quietZone
+                         << " modules of quiet zone, print on '" << c.printedSides << "', level " << level);
+            TQB_setLevel(level);
+            TQB_setFlags(kDataMatrix, 0);
+            EXPECT_THAT(read(frame), IsRead("1234"));
+            TQB_setFlags(kDataMatrix, kDataMatrixFlagThorough);
+            EXPECT_THAT(read(frame), IsRead("1234"));
+        }
+    }
+}
+
 TEST(DataMatrix, ReadsMirroredSymbols)
 {
     EXPECT_THAT(read(picture("mirror", {.option2 = kSize16x16, .mirrored = true})), IsRead("mirror"));
