@@ -29,4 +29,11 @@ struct OrientedOutline {
  */
 std::optional<OrientedOutline> correctCorners(const BinaryView& image, const Quad& points, bool acceptDotted);
 
+/** What correctCorners makes of the points, taking dotted finders and not, at once. */
+struct CornersBothWays {
+    std::optional<OrientedOutline> solid;
+    std::optional<OrientedOutline> solidOrDotted;
+};
+CornersBothWays correctCornersBothWays(const BinaryView& image, const Quad& points);
+
 } // namespace skaldo::dm

@@ -108,8 +108,8 @@ GrayImage withEdgesDrawnOn(GrayImage picture, PointI& origin, bool endsAcross, b
  * The filters of a thorough search join dots into modules, whether they show as dark, as light or as both. Its boxes
  * cross gaps inside a symbol, and so also a quiet zone narrower than their clear run, into the print beyond, and it
  * may take a solid finder for a dotted one; so in the picture itself it first searches as the plain search does, which
- * the plain search does nowhere else, and reads at least what that reads. The turned boxes are the same in both, and
- * are grown once.
+ * the plain search does nowhere else, and reads at least what that reads. The turned boxes, and the outlines of the
+ * same points, are the same in both, and are found once.
  */
 void searchWithVariants(const GrayView& image, GridDecoder& decoder, Reporter reporter, bool isPicture)
 {
@@ -122,10 +122,10 @@ void searchWithVariants(const GrayView& image, GridDecoder& decoder, Reporter re
         return;
     }
     if (isPicture) {
-        TurnedBoxes turned;
-        detectDMSobel(image, directions, decoder, reporter, isSmall, false, &turned);
+        PlainSearchRecord record;
+        detectDMSobel(image, directions, decoder, reporter, isSmall, false, &record);
         if (!reporter.isComplete())
-            detectDMSobel(image, directions, decoder, reporter, isSmall, true, &turned);
+            detectDMSobel(image, directions, decoder, reporter, isSmall, true, &record);
     } else {
         detectDMSobel(image, directions, decoder, reporter, false, true);
     }

@@ -117,14 +117,6 @@ private:
     std::vector<Level> levels_;
 };
 
-struct Examination {
-    int threshold;
-    Polarity polarity;
-    std::array<int, 4> pixels;
-
-    friend auto operator<=>(const Examination&, const Examination&) = default;
-};
-
 /** The first cell of each window, nearest the centre first. */
 std::vector<PointI> seedCells(const SobelCells& sobel, int windowCells, int step)
 {
@@ -220,10 +212,10 @@ class Search {
 public:
     /** Each seed reaches as far as its place among the blocks of seeds allows, times the scale. */
     Search(const GrayView& image, ColumnRuns& columnRuns, GridDecoder& decoder, Reporter& reporter, bool isSmall,
-           bool thorough, TurnedBoxes* turned, float reachScale, std::optional<Widening> widening = std::nullopt)
+           bool thorough, PlainSearchRecord* record, float reachScale, std::optional<Widening> widening = std::nullopt)
         : isSmallPicture_(isSmall),
           thorough_(thorough),
-          turned_(turned),
+          record_(record),
           image_(image),
           columnRuns_(columnRuns),
           decoder_(decoder),
@@ -387,8 +379,10 @@ private:
                     }
                     points = plainBoxes->at(threshold);
                 }
-                if (points && isNew(view, *points))
-                    examine(view, *points);
+                if (points) {
+                    if (const Examination examination = examinationOf(view, *points); isNew(examination))
+                        examine(view, *points, examination);
+                }
                 if (isDone())
                     return;
             }
@@ -399,21 +393,35 @@ private:
 
     BoxSearch turnedBox(const BinaryView& view, const Seed& seed, float radians, SeedReach& reach) const
     {
-        if (turned_ && thorough_) {
-            if (const auto* grown = turned_->find(seed.point, view.threshold(), view.polarity(), seed.reach)) {
+        if (record_ && thorough_) {
+            if (const auto* grown = record_->findBox(seed.point, view.threshold(), view.polarity(), seed.reach)) {
                 reach.askAgain(grown->asked);
                 return grown->box;
             }
         }
-        if (!turned_ || thorough_)
+        if (!record_ || thorough_)
             return detectRectangleAngled(view, seed.point, params_.rectangleStep, radians, reach);
-        TurnedBoxes::Grown grown;
+        PlainSearchRecord::Grown grown;
         reach.record(&grown.asked);
         grown.box = detectRectangleAngled(view, seed.point, params_.rectangleStep, radians, reach);
         reach.record(nullptr);
         grown.asked.cutShort = reach.wasCutShort();
-        turned_->keep(seed.point, view.threshold(), view.polarity(), seed.reach, grown);
+        record_->keepBox(seed.point, view.threshold(), view.polarity(), seed.reach, grown);
         return grown.box;
+    }
+
+    std::optional<OrientedOutline> outlineOf(const BinaryView& view, const Quad& points,
+                                             const Examination& examination) const
+    {
+        if (record_ && thorough_) {
+            if (const auto* outline = record_->findOutline(examination))
+                return *outline;
+        }
+        if (!record_ || thorough_)
+            return correctCorners(view, points, thorough_);
+        CornersBothWays corners = correctCornersBothWays(view, points);
+        record_->keepOutline(examination, std::move(corners.solidOrDotted));
+        return corners.solid;
     }
 
     BoxSearch findRectangle(const BinaryView& view, const Seed& seed, SeedReach& reach, UsualStart usualStart,
@@ -434,18 +442,20 @@ private:
         return upright();
     }
 
-    /** All the seeds in one patch of texture lead to the same points, which are worth examining only once. */
-    bool isNew(const BinaryView& view, const Quad& points)
+    static Examination examinationOf(const BinaryView& view, const Quad& points)
     {
         Examination examination{view.threshold(), view.polarity()};
         std::ranges::transform(points, examination.pixels.begin(),
                                [&](TQPointF point) { return toInt(point.y) * view.width() + toInt(point.x); });
-        return examined_.insert(examination).second;
+        return examination;
     }
 
-    void examine(const BinaryView& view, const Quad& points)
+    /** All the seeds in one patch of texture lead to the same points, which are worth examining only once. */
+    bool isNew(const Examination& examination) { return examined_.insert(examination).second; }
+
+    void examine(const BinaryView& view, const Quad& points, const Examination& examination)
     {
-        const auto outline = correctCorners(view, points, thorough_);
+        const auto outline = outlineOf(view, points, examination);
         if (!outline || candidates_.hasUnsized(outline->corners, view))
             return;
 
@@ -489,8 +499,8 @@ private:
     bool isSmallPicture_;
     /** It grows thorough boxes and takes dotted finders. */
     bool thorough_;
-    /** A plain search keeps its turned boxes there, and a thorough one takes them from there. */
-    TurnedBoxes* turned_;
+    /** A plain search keeps there what a thorough one takes from there. */
+    PlainSearchRecord* record_;
     GrayView image_;
     /** Shared by the boxes of every seed, threshold and polarity. */
     ColumnRuns& columnRuns_;
@@ -514,7 +524,7 @@ private:
 
 } // namespace
 
-std::uint64_t TurnedBoxes::keyOf(PointI seed, int threshold, Polarity polarity)
+std::uint64_t PlainSearchRecord::keyOf(PointI seed, int threshold, Polarity polarity)
 {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed.y)) << 40) ^
            (static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed.x)) << 16) ^
@@ -522,26 +532,39 @@ std::uint64_t TurnedBoxes::keyOf(PointI seed, int threshold, Polarity polarity)
            static_cast<std::uint64_t>(polarity == Polarity::LightOnDark);
 }
 
-const TurnedBoxes::Grown* TurnedBoxes::find(PointI seed, int threshold, Polarity polarity, float reach) const
+const PlainSearchRecord::Grown* PlainSearchRecord::findBox(PointI seed, int threshold, Polarity polarity,
+                                                           float reach) const
 {
-    const auto found = kept_.find(keyOf(seed, threshold, polarity));
-    return found != kept_.end() && found->second.reach == reach ? &found->second.grown : nullptr;
+    const auto found = boxes_.find(keyOf(seed, threshold, polarity));
+    return found != boxes_.end() && found->second.reach == reach ? &found->second.grown : nullptr;
 }
 
-void TurnedBoxes::keep(PointI seed, int threshold, Polarity polarity, float reach, Grown grown)
+void PlainSearchRecord::keepBox(PointI seed, int threshold, Polarity polarity, float reach, Grown grown)
 {
-    if (kept_.size() < kMostKept)
-        kept_.insert_or_assign(keyOf(seed, threshold, polarity), Kept{reach, std::move(grown)});
+    if (boxes_.size() < kMostKept)
+        boxes_.insert_or_assign(keyOf(seed, threshold, polarity), Kept{reach, std::move(grown)});
+}
+
+const std::optional<OrientedOutline>* PlainSearchRecord::findOutline(const Examination& examination) const
+{
+    const auto found = outlines_.find(examination);
+    return found != outlines_.end() ? &found->second : nullptr;
+}
+
+void PlainSearchRecord::keepOutline(const Examination& examination, std::optional<OrientedOutline> outline)
+{
+    if (outlines_.size() < kMostKept)
+        outlines_.insert_or_assign(examination, std::move(outline));
 }
 
 void detectDMSobel(const GrayView& image, SeedDirections& directions, GridDecoder& decoder, Reporter& reporter,
-                   bool isSmall, bool thorough, TurnedBoxes* turned)
+                   bool isSmall, bool thorough, PlainSearchRecord* record)
 {
     ColumnRuns columnRuns(image);
     float reachScale = 1;
     std::optional<Widening> widening;
     for (;;) {
-        Search search(image, columnRuns, decoder, reporter, isSmall, thorough, turned, reachScale, widening);
+        Search search(image, columnRuns, decoder, reporter, isSmall, thorough, record, reachScale, widening);
         search.DM_searchCandidates(directions);
         search.decodeRemainingCandidates();
         switch (search.outcome()) {

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "engine/dm/corners.h"
 #include "engine/dm/direction.h"
 #include "engine/dm/grid_decoder.h"
 #include "engine/dm/rectangle.h"
 #include "engine/dm/reporter.h"
 #include "engine/image/sobel.h"
 
+#include <array>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <unordered_map>
 
 namespace skaldo::dm {
@@ -26,11 +30,21 @@ inline bool isSmallPicture(const GrayView& picture)
     return picture.width() <= kMaxSmallPictureSide && picture.height() <= kMaxSmallPictureSide;
 }
 
+/** Extreme points of a box, as offsets of their pixels in the image, at a threshold and polarity. */
+struct Examination {
+    int threshold;
+    Polarity polarity;
+    std::array<int, 4> pixels;
+
+    friend auto operator<=>(const Examination&, const Examination&) = default;
+};
+
 /**
- * The turned boxes grown in one image, which the plain and the thorough search grow alike: the searches of the image
- * that come after the first take them from here, with what they asked of their seed's reach.
+ * What the plain search of a picture grew and found that a thorough search of it grows and finds alike: its turned
+ * boxes, with what they asked of their seed's reach, and the outlines of the points that it examined, as a search that
+ * takes dotted finders makes them. A large picture of texture holds many of them, and only so many are kept.
  */
-class TurnedBoxes {
+class PlainSearchRecord {
 public:
     struct Grown {
         BoxSearch box;
@@ -38,11 +52,13 @@ public:
     };
 
     /** The box of a seed at a threshold and polarity, whose reach went this far. */
-    const Grown* find(PointI seed, int threshold, Polarity polarity, float reach) const;
-    void keep(PointI seed, int threshold, Polarity polarity, float reach, Grown grown);
+    const Grown* findBox(PointI seed, int threshold, Polarity polarity, float reach) const;
+    void keepBox(PointI seed, int threshold, Polarity polarity, float reach, Grown grown);
+
+    const std::optional<OrientedOutline>* findOutline(const Examination& examination) const;
+    void keepOutline(const Examination& examination, std::optional<OrientedOutline> outline);
 
 private:
-    /** A large picture of texture has many turned seeds, and this many of their boxes are kept at most. */
     static constexpr std::size_t kMostKept = 1 << 16;
 
     struct Kept {
@@ -51,16 +67,17 @@ private:
     };
     static std::uint64_t keyOf(PointI seed, int threshold, Polarity polarity);
 
-    std::unordered_map<std::uint64_t, Kept> kept_;
+    std::unordered_map<std::uint64_t, Kept> boxes_;
+    std::map<Examination, std::optional<OrientedOutline>> outlines_;
 };
 
 /**
  * Searches an image from its centre outward and reports its symbols, until the scan is complete. In a small picture
  * itself, not in an image reduced or filtered from one, it spends more on symbols whose quiet zone print follows, and
- * there a thorough search also grows the plain search's boxes where its own run out. A plain search keeps its turned
- * boxes in `turned`, and a thorough one takes them from there.
+ * there a thorough search also grows the plain search's boxes where its own run out. A plain search keeps in the record
+ * what a thorough one takes from there.
  */
 void detectDMSobel(const GrayView& image, SeedDirections& directions, GridDecoder& decoder, Reporter& reporter,
-                   bool isSmall, bool thorough, TurnedBoxes* turned = nullptr);
+                   bool isSmall, bool thorough, PlainSearchRecord* record = nullptr);
 
 } // namespace skaldo::dm

@@ -421,6 +421,30 @@ TEST(DataMatrix, TellsADottedFinderFromTheClockTracks)
     EXPECT_LT(distanceF(outline->corners[dm::kClockCorner], {185, 60}), 2);
 }
 
+TEST(DataMatrix, OutlinesPointsTakingDottedFindersAndNotAtOnceAsEachWayAlone)
+{
+    // A thorough search takes the outlines of its plain search's points from there.
+    const GrayImage dots = dotted(dataMatrix("dots", kSize16x16), 8, 6);
+    const GrayImage solid = picture("solid", {.option2 = kSize16x16, .moduleSize = 8});
+    const RectI ink = inkBounds(solid);
+    const auto [right, bottom] = toPointF({ink.right() - 1, ink.bottom() - 1});
+    const auto [left, top] = toPointF({ink.left, ink.top});
+    const std::pair<const GrayImage*, Quad> cases[] = {
+        {&dots, {{{185, 185}, {60, 185}, {60, 60}, {185, 68}}}},
+        {&solid, {{{right, bottom}, {left, bottom}, {left, top}, {right, top + 8}}}},
+    };
+    const auto cornersOf = [](const std::optional<dm::OrientedOutline>& outline) {
+        return outline ? std::optional(outline->corners) : std::nullopt;
+    };
+    for (const auto& [page, points] : cases) {
+        const dm::BinaryView view(*page, 127, dm::Polarity::DarkOnLight);
+        const dm::CornersBothWays both = dm::correctCornersBothWays(view, points);
+        EXPECT_EQ(cornersOf(both.solid), cornersOf(dm::correctCorners(view, points, false)));
+        EXPECT_EQ(cornersOf(both.solidOrDotted), cornersOf(dm::correctCorners(view, points, true)));
+        EXPECT_TRUE(both.solidOrDotted);
+    }
+}
+
 TEST(DataMatrix, OutlinesASymbolFoundInAReducedImageAtFullSize)
 {
     const GrayImage coarse = dotted(dataMatrix("coarse", kSize16x16), 40, 22);
