@@ -210,6 +210,23 @@ int firstCutThatCanMeetDark(const BinaryView& image, PointI corner, int alongBas
     return std::max(1, nearest - 1);
 }
 
+/**
+ * The first dark pixel of the cut `depth` deep off an upright box's corner, from the side to the base: the pixels that
+ * lie that many steps from the corner along the base and the side together, and no others. A walk along the cut's
+ * line in steps shorter than a pixel rounds some of its points onto pixels a step deeper, which may meet the edge of a
+ * symbol a row or a column in from its corner first.
+ */
+std::optional<TQPointF> firstDarkPixelOnCut(const BinaryView& image, PointI corner, PointI alongBase, PointI alongSide,
+                                            int depth)
+{
+    for (int base = 0; base <= depth; ++base) {
+        const PointI pixel = corner + alongBase * base + alongSide * (depth - base);
+        if (image.gray().contains(pixel.x, pixel.y) && image.isDarkPixel(pixel))
+            return toPointF(pixel);
+    }
+    return std::nullopt;
+}
+
 /** Cuts each corner off a box, ever deeper up to the limit, until the cut meets a dark pixel. */
 std::optional<Quad> findExtremePoints(const BinaryView& image, const Quad& box, float maxDepth)
 {
@@ -233,7 +250,9 @@ std::optional<Quad> findExtremePoints(const BinaryView& image, const Quad& box, 
             const auto depth = static_cast<float>(cut);
             if (depth >= maxDepth)
                 return std::nullopt;
-            hit = getBlackPointOnSegmentOptimized(image, box[i] + alongSide * depth, box[i] + alongBase * depth);
+            hit = isUpright
+                      ? firstDarkPixelOnCut(image, toPointI(box[i]), toPointI(alongBase), toPointI(alongSide), cut)
+                      : getBlackPointOnSegmentOptimized(image, box[i] + alongSide * depth, box[i] + alongBase * depth);
         }
         points[i] = *hit;
     }

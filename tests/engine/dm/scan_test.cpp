@@ -209,6 +209,25 @@ TEST(DataMatrix, ReadsASmallSymbolWhoseQuietZonePrintFollows)
     }
 }
 
+TEST(DataMatrix, ReadsASmallSymbolWhereverTheSideOfItsBoxStandsBesideItsCorner)
+{
+    // A side that stands a pixel or a few beside the symbol cuts its corner at a small depth: the pixels that lie that
+    // deep decide which dark pixel is nearest the corner, and not a line through them, which strays a row inward.
+    struct Place {
+        int level;
+        PointI at;
+    };
+    const Place places[] = {{1, {520, 450}}, {2, {67, 12}}, {2, {640, 37}}, {2, {67, 62}}, {2, {640, 62}}};
+    const GrayImage symbol = draw(dataMatrix("123456", kSize10x10), {.moduleSize = 4, .margin = 0});
+    for (const Place& place : places) {
+        GrayImage page(730, 520, kWhite);
+        paste(page, symbol, place.at);
+        TQB_setLevel(place.level);
+        EXPECT_THAT(read(page), IsRead("123456"))
+            << "level " << place.level << " at " << place.at.x << ", " << place.at.y;
+    }
+}
+
 TEST(DataMatrix, ReadsALargeSymbolAwayFromThePicturesCentreWhereverTheSeedsFallOnIt)
 {
     // Only a few seeds, spread far apart, reach across a symbol this wide; the one nearest the centre lies outside it.
