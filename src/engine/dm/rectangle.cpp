@@ -181,11 +181,10 @@ private:
 };
 
 /**
- * The first cut off an upright box's corner that can meet dark: none before it can. A cut `depth` deep walks pixels
- * that lie at most depth + 1 steps from the corner, along the base and along the side together, as the rounding of its
- * points moves each by at most half a pixel and its fixed-point steps by less than a quarter more; so no cut less deep
- * than one short of the nearest dark pixel in that count meets dark. The rows find that pixel many pixels at a time
- * where they are light, as in a light corner of a large box, where the cuts would walk every pixel on the way.
+ * The first cut off an upright box's corner that can meet dark: none before it can. A cut `depth` deep walks the
+ * pixels that lie depth steps from the corner, along the base and along the side together, so no cut less deep than
+ * the nearest dark pixel in that count meets dark; it starts one short of it. The rows find that pixel many pixels at a
+ * time where they are light, as in a light corner of a large box, where the cuts would walk every pixel on the way.
  */
 int firstCutThatCanMeetDark(const BinaryView& image, PointI corner, int alongBase, int alongSide, int limit)
 {
