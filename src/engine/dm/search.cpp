@@ -410,20 +410,6 @@ private:
         return grown.box;
     }
 
-    std::optional<OrientedOutline> outlineOf(const BinaryView& view, const Quad& points,
-                                             const Examination& examination) const
-    {
-        if (record_ && thorough_) {
-            if (const auto* outline = record_->findOutline(examination))
-                return *outline;
-        }
-        if (!record_ || thorough_)
-            return correctCorners(view, points, thorough_);
-        CornersBothWays corners = correctCornersBothWays(view, points);
-        record_->keepOutline(examination, std::move(corners.solidOrDotted));
-        return corners.solid;
-    }
-
     BoxSearch findRectangle(const BinaryView& view, const Seed& seed, SeedReach& reach, UsualStart usualStart,
                             UsualTrail& trail, bool thorough) const
     {
@@ -455,12 +441,44 @@ private:
 
     void examine(const BinaryView& view, const Quad& points, const Examination& examination)
     {
-        const auto outline = outlineOf(view, points, examination);
-        if (!outline || candidates_.hasUnsized(outline->corners, view))
+        if (record_ && thorough_) {
+            if (const PlainSearchRecord::Look* look = record_->findLook(examination)) {
+                if (look->outline && !candidates_.hasUnsized(look->outline->corners, view))
+                    store(view, *look->outline, look->fit ? *look->fit : fitOf(view, *look->outline));
+                return;
+            }
+        }
+        if (!record_ || thorough_) {
+            const auto outline = correctCorners(view, points, thorough_);
+            if (outline && !candidates_.hasUnsized(outline->corners, view))
+                store(view, *outline, fitOf(view, *outline));
             return;
+        }
+        // What a thorough search makes of the same points, where it takes dotted finders.
+        CornersBothWays corners = correctCornersBothWays(view, points);
+        PlainSearchRecord::Look look{std::move(corners.solidOrDotted)};
+        if (corners.solid && !candidates_.hasUnsized(corners.solid->corners, view)) {
+            GridFit fit = fitOf(view, *corners.solid);
+            if (look.outline && isSame(*look.outline, *corners.solid) && !fit.isSized())
+                look.fit = fit;
+            store(view, *corners.solid, std::move(fit));
+        }
+        record_->keepLook(examination, std::move(look));
+    }
 
-        const GridFit fit = fitGrid(view, *outline, FitPurpose::Search, params_);
-        DMCandidate* stored = candidates_.store({.outline = {fit.outer, outline->moduleSize, outline->dotted},
+    static bool isSame(const OrientedOutline& a, const OrientedOutline& b)
+    {
+        return a.corners == b.corners && a.moduleSize == b.moduleSize && a.dotted == b.dotted;
+    }
+
+    GridFit fitOf(const BinaryView& view, const OrientedOutline& outline) const
+    {
+        return fitGrid(view, outline, FitPurpose::Search, params_);
+    }
+
+    void store(const BinaryView& view, const OrientedOutline& outline, const GridFit& fit)
+    {
+        DMCandidate* stored = candidates_.store({.outline = {fit.outer, outline.moduleSize, outline.dotted},
                                                  .inner = fit.inner,
                                                  .threshold = view.threshold(),
                                                  .polarity = view.polarity(),
@@ -545,16 +563,16 @@ void PlainSearchRecord::keepBox(PointI seed, int threshold, Polarity polarity, f
         boxes_.insert_or_assign(keyOf(seed, threshold, polarity), Kept{reach, std::move(grown)});
 }
 
-const std::optional<OrientedOutline>* PlainSearchRecord::findOutline(const Examination& examination) const
+const PlainSearchRecord::Look* PlainSearchRecord::findLook(const Examination& examination) const
 {
-    const auto found = outlines_.find(examination);
-    return found != outlines_.end() ? &found->second : nullptr;
+    const auto found = looks_.find(examination);
+    return found != looks_.end() ? &found->second : nullptr;
 }
 
-void PlainSearchRecord::keepOutline(const Examination& examination, std::optional<OrientedOutline> outline)
+void PlainSearchRecord::keepLook(const Examination& examination, Look look)
 {
-    if (outlines_.size() < kMostKept)
-        outlines_.insert_or_assign(examination, std::move(outline));
+    if (looks_.size() < kMostKept)
+        looks_.insert_or_assign(examination, std::move(look));
 }
 
 void detectDMSobel(const GrayView& image, SeedDirections& directions, GridDecoder& decoder, Reporter& reporter,

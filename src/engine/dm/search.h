@@ -3,6 +3,7 @@
 #include "engine/dm/corners.h"
 #include "engine/dm/direction.h"
 #include "engine/dm/grid_decoder.h"
+#include "engine/dm/grid_fit.h"
 #include "engine/dm/rectangle.h"
 #include "engine/dm/reporter.h"
 #include "engine/image/sobel.h"
@@ -42,7 +43,8 @@ struct Examination {
 /**
  * What the plain search of a picture grew and found that a thorough search of it grows and finds alike: its turned
  * boxes, with what they asked of their seed's reach, and the outlines of the points that it examined, as a search that
- * takes dotted finders makes them. A large picture of texture holds many of them, and only so many are kept.
+ * takes dotted finders makes them, with the grids fitted to them. A large picture of texture holds many of them, and
+ * only so many are kept.
  */
 class PlainSearchRecord {
 public:
@@ -55,8 +57,13 @@ public:
     const Grown* findBox(PointI seed, int threshold, Polarity polarity, float reach) const;
     void keepBox(PointI seed, int threshold, Polarity polarity, float reach, Grown grown);
 
-    const std::optional<OrientedOutline>* findOutline(const Examination& examination) const;
-    void keepOutline(const Examination& examination, std::optional<OrientedOutline> outline);
+    /** What a search that takes dotted finders makes of the points, and the grid fitted where it has no size. */
+    struct Look {
+        std::optional<OrientedOutline> outline;
+        std::optional<GridFit> fit;
+    };
+    const Look* findLook(const Examination& examination) const;
+    void keepLook(const Examination& examination, Look look);
 
 private:
     static constexpr std::size_t kMostKept = 1 << 16;
@@ -68,7 +75,7 @@ private:
     static std::uint64_t keyOf(PointI seed, int threshold, Polarity polarity);
 
     std::unordered_map<std::uint64_t, Kept> boxes_;
-    std::map<Examination, std::optional<OrientedOutline>> outlines_;
+    std::map<Examination, Look> looks_;
 };
 
 /**
