@@ -99,12 +99,7 @@ std::optional<CutOutline> growToSingleDarkEdge(const BinaryView& image, const Qu
 }
 
 /** The first orientation whose finder is solid, and the first whose finder is solid or dotted. */
-struct Orientations {
-    std::optional<Orientation> solid;
-    std::optional<Orientation> solidOrDotted;
-};
-
-Orientations findOrientations(const BinaryView& image, const Quad& outline)
+BothWays<Orientation> findOrientations(const BinaryView& image, const Quad& outline)
 {
     constexpr int kMinClockTransitions = 5;
     constexpr int kMaxSolidTransitions = 2;
@@ -113,7 +108,7 @@ Orientations findOrientations(const BinaryView& image, const Quad& outline)
     for (std::size_t i = 0; i < outline.size(); ++i)
         counts[i] = transitionsBetweenF(image, outline[i], cornerAt(outline, i + 1));
 
-    Orientations found;
+    BothWays<Orientation> found;
     for (std::size_t edge = 0; edge < outline.size() && !found.solid; ++edge) {
         const auto count = [&](std::size_t offset) { return counts[(edge + offset) % counts.size()]; };
         if (std::min(count(0), count(1)) < kMinClockTransitions)
@@ -135,18 +130,12 @@ struct Oriented {
     CutOutline cut;
 };
 
-/** What a search that takes only solid finders orients, and what one that also takes dotted finders does. */
-struct OrientedBothWays {
-    std::optional<Oriented> solid;
-    std::optional<Oriented> solidOrDotted;
-};
-
 /**
  * Shrinks a copy of the outline into the outermost modules. The outline follows while its other edges stay clear. A
  * search that takes dotted finders stops at the first that it takes; one that does not may go on.
  */
-OrientedBothWays shrinkToOrientation(const BinaryView& image, const CutOutline& start, bool wantsSolid,
-                                     bool wantsDotted)
+BothWays<Oriented> shrinkToOrientation(const BinaryView& image, const CutOutline& start, bool wantsSolid,
+                                       bool wantsDotted)
 {
     constexpr int kMaxMoves = 40;
 
@@ -154,7 +143,7 @@ OrientedBothWays shrinkToOrientation(const BinaryView& image, const CutOutline& 
     CutOutline cut = start;
     Quad outline = cut.corners;
     bool following = true;
-    OrientedBothWays found;
+    BothWays<Oriented> found;
     for (int moves = 1; moves < kMaxMoves; ++moves) {
         outline = shrinkPointsM(outline, step);
         const EdgeSet dark = darkEdges(image, outline);
@@ -163,7 +152,7 @@ OrientedBothWays shrinkToOrientation(const BinaryView& image, const CutOutline& 
             cut.corners = outline;
         if (dark != kAllEdges)
             continue;
-        const Orientations orientations = findOrientations(image, outline);
+        const BothWays<Orientation> orientations = findOrientations(image, outline);
         if (wantsDotted && !found.solidOrDotted && orientations.solidOrDotted)
             found.solidOrDotted = Oriented{*orientations.solidOrDotted, cut};
         if (wantsSolid && !found.solid && orientations.solid)
@@ -220,7 +209,7 @@ std::optional<OrientedOutline> correctCorners(const BinaryView& image, const Qua
     const auto cut = cutOf(image, points);
     if (!cut)
         return std::nullopt;
-    const OrientedBothWays oriented = shrinkToOrientation(image, *cut, !acceptDotted, acceptDotted);
+    const BothWays<Oriented> oriented = shrinkToOrientation(image, *cut, !acceptDotted, acceptDotted);
     return restoreClockCorner(image, acceptDotted ? oriented.solidOrDotted : oriented.solid);
 }
 
@@ -229,7 +218,7 @@ CornersBothWays correctCornersBothWays(const BinaryView& image, const Quad& poin
     const auto cut = cutOf(image, points);
     if (!cut)
         return {};
-    const OrientedBothWays oriented = shrinkToOrientation(image, *cut, true, true);
+    const BothWays<Oriented> oriented = shrinkToOrientation(image, *cut, true, true);
     CornersBothWays corners{restoreClockCorner(image, oriented.solid)};
     const bool same =
         oriented.solid && oriented.solidOrDotted &&
