@@ -98,7 +98,8 @@ std::optional<CutOutline> growToSingleDarkEdge(const BinaryView& image, const Qu
     return grow(kStep, toInt(std::ceil(kMaxMoves * step / kStep)));
 }
 
-std::optional<Orientation> findOrientation(const BinaryView& image, const Quad& outline, bool acceptDotted)
+/** The first orientation whose finder is solid, and the first whose finder is solid or dotted. */
+BothWays<Orientation> findOrientations(const BinaryView& image, const Quad& outline)
 {
     constexpr int kMinClockTransitions = 5;
     constexpr int kMaxSolidTransitions = 2;
@@ -107,27 +108,42 @@ std::optional<Orientation> findOrientation(const BinaryView& image, const Quad& 
     for (std::size_t i = 0; i < outline.size(); ++i)
         counts[i] = transitionsBetweenF(image, outline[i], cornerAt(outline, i + 1));
 
-    for (std::size_t edge = 0; edge < outline.size(); ++edge) {
+    BothWays<Orientation> found;
+    for (std::size_t edge = 0; edge < outline.size() && !found.solid; ++edge) {
         const auto count = [&](std::size_t offset) { return counts[(edge + offset) % counts.size()]; };
         if (std::min(count(0), count(1)) < kMinClockTransitions)
             continue;
-        if (std::max(count(2), count(3)) <= kMaxSolidTransitions)
-            return Orientation{edge, false};
-        // A dotted finder has a dot in every module, the clock track opposite in every other.
-        if (acceptDotted && 2 * count(2) > 3 * count(0) && 2 * count(3) >= 3 * count(1))
-            return Orientation{edge, true};
+        if (std::max(count(2), count(3)) <= kMaxSolidTransitions) {
+            found.solid = Orientation{edge, false};
+            found.solidOrDotted = found.solidOrDotted.value_or(*found.solid);
+        } else if (!found.solidOrDotted && 2 * count(2) > 3 * count(0) && 2 * count(3) >= 3 * count(1)) {
+            // A dotted finder has a dot in every module, the clock track opposite in every other.
+            found.solidOrDotted = Orientation{edge, true};
+        }
     }
-    return std::nullopt;
+    return found;
 }
 
-/** Shrinks a copy of the outline into the outermost modules. The outline follows while its other edges stay clear. */
-std::optional<Orientation> shrinkToOrientation(const BinaryView& image, CutOutline& cut, bool acceptDotted)
+/** An orientation, and the outline that the clock corner is restored from. */
+struct Oriented {
+    Orientation orientation;
+    CutOutline cut;
+};
+
+/**
+ * Shrinks a copy of the outline into the outermost modules. The outline follows while its other edges stay clear. A
+ * search that takes dotted finders stops at the first that it takes; one that does not may go on.
+ */
+BothWays<Oriented> shrinkToOrientation(const BinaryView& image, const CutOutline& start, bool wantsSolid,
+                                       bool wantsDotted)
 {
     constexpr int kMaxMoves = 40;
 
-    const float step = searchStep(cut.corners);
+    const float step = searchStep(start.corners);
+    CutOutline cut = start;
     Quad outline = cut.corners;
     bool following = true;
+    BothWays<Oriented> found;
     for (int moves = 1; moves < kMaxMoves; ++moves) {
         outline = shrinkPointsM(outline, step);
         const EdgeSet dark = darkEdges(image, outline);
@@ -136,16 +152,25 @@ std::optional<Orientation> shrinkToOrientation(const BinaryView& image, CutOutli
             cut.corners = outline;
         if (dark != kAllEdges)
             continue;
-        if (const auto orientation = findOrientation(image, outline, acceptDotted))
-            return orientation;
+        const BothWays<Orientation> orientations = findOrientations(image, outline);
+        if (wantsDotted && !found.solidOrDotted && orientations.solidOrDotted)
+            found.solidOrDotted = Oriented{*orientations.solidOrDotted, cut};
+        if (wantsSolid && !found.solid && orientations.solid)
+            found.solid = Oriented{*orientations.solid, cut};
+        if ((!wantsSolid || found.solid) && (!wantsDotted || found.solidOrDotted))
+            break;
     }
-    return std::nullopt;
+    return found;
 }
 
 /** Slides the clock corner out along one clock edge until the other is clear, which takes about a module. */
-std::optional<OrientedOutline> restoreClockCorner(const BinaryView& image, const CutOutline& cut,
-                                                  const Orientation& orientation)
+std::optional<OrientedOutline> restoreClockCorner(const BinaryView& image, const std::optional<Oriented>& oriented)
 {
+    if (!oriented)
+        return std::nullopt;
+    const CutOutline& cut = oriented->cut;
+    const Orientation& orientation = oriented->orientation;
+
     // The shortest clock track has 8 modules, one of which is still missing from this edge.
     constexpr float kMaxShareOfEdge = 1.0f / 5;
 
@@ -167,24 +192,42 @@ std::optional<OrientedOutline> restoreClockCorner(const BinaryView& image, const
     return std::nullopt;
 }
 
-} // namespace
-
-std::optional<OrientedOutline> correctCorners(const BinaryView& image, const Quad& points, bool acceptDotted)
+/** The clock track's cut, from the extreme points; none where they outline no symbol. */
+std::optional<CutOutline> cutOf(const BinaryView& image, const Quad& points)
 {
     constexpr float kStartDepth = 2; // pixels
 
     if (hasShortEdge(points))
         return std::nullopt;
+    return growToSingleDarkEdge(image, shrinkPointsM(withSharpCorners(image, points), kStartDepth));
+}
 
-    auto cut = growToSingleDarkEdge(image, shrinkPointsM(withSharpCorners(image, points), kStartDepth));
+} // namespace
+
+std::optional<OrientedOutline> correctCorners(const BinaryView& image, const Quad& points, bool acceptDotted)
+{
+    const auto cut = cutOf(image, points);
     if (!cut)
         return std::nullopt;
+    const BothWays<Oriented> oriented = shrinkToOrientation(image, *cut, !acceptDotted, acceptDotted);
+    return restoreClockCorner(image, acceptDotted ? oriented.solidOrDotted : oriented.solid);
+}
 
-    const auto orientation = shrinkToOrientation(image, *cut, acceptDotted);
-    if (!orientation)
-        return std::nullopt;
-
-    return restoreClockCorner(image, *cut, *orientation);
+CornersBothWays correctCornersBothWays(const BinaryView& image, const Quad& points)
+{
+    const auto cut = cutOf(image, points);
+    if (!cut)
+        return {};
+    const BothWays<Oriented> oriented = shrinkToOrientation(image, *cut, true, true);
+    CornersBothWays corners{restoreClockCorner(image, oriented.solid)};
+    const bool same =
+        oriented.solid && oriented.solidOrDotted &&
+        oriented.solid->orientation.firstClockEdge == oriented.solidOrDotted->orientation.firstClockEdge &&
+        !oriented.solidOrDotted->orientation.dotted &&
+        oriented.solid->cut.corners == oriented.solidOrDotted->cut.corners &&
+        oriented.solid->cut.cuttingEdge == oriented.solidOrDotted->cut.cuttingEdge;
+    corners.solidOrDotted = same ? corners.solid : restoreClockCorner(image, oriented.solidOrDotted);
+    return corners;
 }
 
 } // namespace skaldo::dm

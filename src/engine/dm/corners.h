@@ -29,4 +29,15 @@ struct OrientedOutline {
  */
 std::optional<OrientedOutline> correctCorners(const BinaryView& image, const Quad& points, bool acceptDotted);
 
+/** What a search that takes only solid finders finds, and what one that also takes dotted finders does. */
+template <typename Found>
+struct BothWays {
+    std::optional<Found> solid;
+    std::optional<Found> solidOrDotted;
+};
+
+/** What correctCorners makes of the points, taking dotted finders and not, at once. */
+using CornersBothWays = BothWays<OrientedOutline>;
+CornersBothWays correctCornersBothWays(const BinaryView& image, const Quad& points);
+
 } // namespace skaldo::dm

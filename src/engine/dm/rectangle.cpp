@@ -181,11 +181,10 @@ private:
 };
 
 /**
- * The first cut off an upright box's corner that can meet dark: none before it can. A cut `depth` deep walks pixels
- * that lie at most depth + 1 steps from the corner, along the base and along the side together, as the rounding of its
- * points moves each by at most half a pixel and its fixed-point steps by less than a quarter more; so no cut less deep
- * than one short of the nearest dark pixel in that count meets dark. The rows find that pixel many pixels at a time
- * where they are light, as in a light corner of a large box, where the cuts would walk every pixel on the way.
+ * The first cut off an upright box's corner that can meet dark: none before it can. A cut `depth` deep walks the
+ * pixels that lie depth steps from the corner, along the base and along the side together, so no cut less deep than
+ * the nearest dark pixel in that count meets dark; it starts one short of it. The rows find that pixel many pixels at a
+ * time where they are light, as in a light corner of a large box, where the cuts would walk every pixel on the way.
  */
 int firstCutThatCanMeetDark(const BinaryView& image, PointI corner, int alongBase, int alongSide, int limit)
 {
@@ -208,6 +207,23 @@ int firstCutThatCanMeetDark(const BinaryView& image, PointI corner, int alongBas
         }
     }
     return std::max(1, nearest - 1);
+}
+
+/**
+ * The first dark pixel of the cut `depth` deep off an upright box's corner, from the side to the base: the pixels that
+ * lie that many steps from the corner along the base and the side together, and no others. A walk along the cut's
+ * line in steps shorter than a pixel rounds some of its points onto pixels a step deeper, which may meet the edge of a
+ * symbol a row or a column in from its corner first.
+ */
+std::optional<TQPointF> firstDarkPixelOnCut(const BinaryView& image, PointI corner, PointI alongBase, PointI alongSide,
+                                            int depth)
+{
+    for (int base = 0; base <= depth; ++base) {
+        const PointI pixel = corner + alongBase * base + alongSide * (depth - base);
+        if (image.gray().contains(pixel.x, pixel.y) && image.isDarkPixel(pixel))
+            return toPointF(pixel);
+    }
+    return std::nullopt;
 }
 
 /** Cuts each corner off a box, ever deeper up to the limit, until the cut meets a dark pixel. */
@@ -233,7 +249,9 @@ std::optional<Quad> findExtremePoints(const BinaryView& image, const Quad& box, 
             const auto depth = static_cast<float>(cut);
             if (depth >= maxDepth)
                 return std::nullopt;
-            hit = getBlackPointOnSegmentOptimized(image, box[i] + alongSide * depth, box[i] + alongBase * depth);
+            hit = isUpright
+                      ? firstDarkPixelOnCut(image, toPointI(box[i]), toPointI(alongBase), toPointI(alongSide), cut)
+                      : getBlackPointOnSegmentOptimized(image, box[i] + alongSide * depth, box[i] + alongBase * depth);
         }
         points[i] = *hit;
     }

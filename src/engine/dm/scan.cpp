@@ -104,19 +104,38 @@ GrayImage withEdgesDrawnOn(GrayImage picture, PointI& origin, bool endsAcross, b
     return canvas;
 }
 
-/** The filters of a thorough search join dots into modules, whether they show as dark, as light or as both. */
-void searchWithVariants(const GrayView& image, GridDecoder& decoder, Reporter reporter, bool isSmall)
+/**
+ * The filters of a thorough search join dots into modules, whether they show as dark, as light or as both. Its boxes
+ * cross gaps inside a symbol, and so also a quiet zone narrower than their clear run, into the print beyond, and it
+ * may take a solid finder for a dotted one; so in the picture itself it first searches as the plain search does, which
+ * the plain search does nowhere else, and reads at least what that reads. The turned boxes, and the outlines of the
+ * same points, are the same in both, and are found once.
+ */
+void searchWithVariants(const GrayView& image, GridDecoder& decoder, Reporter reporter, bool isPicture)
 {
+    const bool thorough = isThorough(reporter.settings());
+    const bool isSmall = isPicture && isSmallPicture(image);
     SobelCells sobel(image, searchParams(reporter.settings()).cellSize);
     SeedDirections directions(sobel, kSeedWindowSize / sobel.cellSize());
-    detectDMSobel(image, directions, decoder, reporter, isSmall);
-    if (!isThorough(reporter.settings()) || reporter.isComplete())
+    if (!thorough) {
+        detectDMSobel(image, directions, decoder, reporter, isSmall, false);
+        return;
+    }
+    if (isPicture) {
+        PlainSearchRecord record;
+        detectDMSobel(image, directions, decoder, reporter, isSmall, false, &record);
+        if (!reporter.isComplete())
+            detectDMSobel(image, directions, decoder, reporter, isSmall, true, &record);
+    } else {
+        detectDMSobel(image, directions, decoder, reporter, false, true);
+    }
+    if (reporter.isComplete())
         return;
 
     const MaxMinPlanes planes = TQ_filterMaxMinAll(image);
     for (const GrayImage* variant : {&planes.mix, &planes.minimum, &planes.maximum}) {
         if (!reporter.isComplete())
-            detectDMSobel(*variant, directions, decoder, reporter, false);
+            detectDMSobel(*variant, directions, decoder, reporter, false, true);
     }
 }
 
@@ -134,7 +153,7 @@ void DM_scanGrayscale(TQDECCtx& ctx)
                                            crop.width == ctx.image.width(), crop.height == ctx.image.height());
 
     dm::GridDecoder decoder(ctx.settings);
-    dm::searchWithVariants(image, decoder, {ctx, origin, 1}, dm::isSmallPicture(image));
+    dm::searchWithVariants(image, decoder, {ctx, origin, 1}, true);
     if (!dm::isThorough(ctx.settings) || !dm::searchParams(ctx.settings).scalesDown)
         return;
 
@@ -153,7 +172,7 @@ std::optional<std::string> decodeDM(const GrayView& image, TQDECCtx& ctx)
     dm::Reporter reporter(ctx, {}, 1);
     SobelCells sobel(image, dm::searchParams(ctx.settings).cellSize);
     dm::SeedDirections directions(sobel, dm::kSeedWindowSize / sobel.cellSize());
-    dm::detectDMSobel(image, directions, decoder, reporter, dm::isSmallPicture(image));
+    dm::detectDMSobel(image, directions, decoder, reporter, dm::isSmallPicture(image), dm::isThorough(ctx.settings));
     if (ctx.results().size() == earlierResults)
         return std::nullopt;
     return ctx.results()[earlierResults].bytes;

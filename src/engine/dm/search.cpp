@@ -117,14 +117,6 @@ private:
     std::vector<Level> levels_;
 };
 
-struct Examination {
-    int threshold;
-    Polarity polarity;
-    std::array<int, 4> pixels;
-
-    friend auto operator<=>(const Examination&, const Examination&) = default;
-};
-
 /** The first cell of each window, nearest the centre first. */
 std::vector<PointI> seedCells(const SobelCells& sobel, int windowCells, int step)
 {
@@ -220,8 +212,10 @@ class Search {
 public:
     /** Each seed reaches as far as its place among the blocks of seeds allows, times the scale. */
     Search(const GrayView& image, ColumnRuns& columnRuns, GridDecoder& decoder, Reporter& reporter, bool isSmall,
-           float reachScale, std::optional<Widening> widening = std::nullopt)
+           bool thorough, PlainSearchRecord* record, float reachScale, std::optional<Widening> widening = std::nullopt)
         : isSmallPicture_(isSmall),
+          thorough_(thorough),
+          record_(record),
           image_(image),
           columnRuns_(columnRuns),
           decoder_(decoder),
@@ -361,15 +355,14 @@ private:
                 continue;
             BoxSweep boxes(image_, columnRuns_, sweep, polarity,
                            [&](const BinaryView& view, UsualStart usualStart, UsualTrail& trail) {
-                               const BoxSearch box =
-                                   findRectangle(view, seed, reach, usualStart, trail, isThorough(settings_));
+                               const BoxSearch box = findRectangle(view, seed, reach, usualStart, trail, thorough_);
                                wasCutShort_ |= reach.wasCutShort();
                                return box;
                            });
             // A box of the thorough search crosses gaps inside a symbol, and so also a quiet zone narrower than its
             // clear run, into the print beyond: where it runs out, the box of the plain search may not. An angled box
             // is the same in both.
-            const bool hasPlainBoxes = isSmallPicture_ && isThorough(settings_) && !(isAngled(seed) && !seed.isFirst);
+            const bool hasPlainBoxes = isSmallPicture_ && thorough_ && !(isAngled(seed) && !seed.isFirst);
             std::unique_ptr<BoxSweep> plainBoxes;
             for (int threshold = sweep.lowest(); threshold <= sweep.highest(); threshold += sweep.step) {
                 const BinaryView view(image_, threshold, polarity);
@@ -386,8 +379,10 @@ private:
                     }
                     points = plainBoxes->at(threshold);
                 }
-                if (points && isNew(view, *points))
-                    examine(view, *points);
+                if (points) {
+                    if (const Examination examination = examinationOf(view, *points); isNew(examination))
+                        examine(view, *points, examination);
+                }
                 if (isDone())
                     return;
             }
@@ -395,6 +390,25 @@ private:
     }
 
     static bool isAngled(const Seed& seed) { return seed.direction.found && seed.direction.mainDirection != 0; }
+
+    BoxSearch turnedBox(const BinaryView& view, const Seed& seed, float radians, SeedReach& reach) const
+    {
+        if (record_ && thorough_) {
+            if (const auto* grown = record_->findBox(seed.point, view.threshold(), view.polarity(), seed.reach)) {
+                reach.askAgain(grown->asked);
+                return grown->box;
+            }
+        }
+        if (!record_ || thorough_)
+            return detectRectangleAngled(view, seed.point, params_.rectangleStep, radians, reach);
+        PlainSearchRecord::Grown grown;
+        reach.record(&grown.asked);
+        grown.box = detectRectangleAngled(view, seed.point, params_.rectangleStep, radians, reach);
+        reach.record(nullptr);
+        grown.asked.cutShort = reach.wasCutShort();
+        record_->keepBox(seed.point, view.threshold(), view.polarity(), seed.reach, grown);
+        return grown.box;
+    }
 
     BoxSearch findRectangle(const BinaryView& view, const Seed& seed, SeedReach& reach, UsualStart usualStart,
                             UsualTrail& trail, bool thorough) const
@@ -405,7 +419,7 @@ private:
         };
         if (isAngled(seed)) {
             const float radians = toRadians(static_cast<float>(seed.direction.mainDirection));
-            const BoxSearch angled = detectRectangleAngled(view, seed.point, params_.rectangleStep, radians, reach);
+            const BoxSearch angled = turnedBox(view, seed, radians, reach);
             if (angled.points || !seed.isFirst)
                 return angled;
             const BoxSearch fallback = upright();
@@ -414,23 +428,57 @@ private:
         return upright();
     }
 
-    /** All the seeds in one patch of texture lead to the same points, which are worth examining only once. */
-    bool isNew(const BinaryView& view, const Quad& points)
+    static Examination examinationOf(const BinaryView& view, const Quad& points)
     {
         Examination examination{view.threshold(), view.polarity()};
         std::ranges::transform(points, examination.pixels.begin(),
                                [&](TQPointF point) { return toInt(point.y) * view.width() + toInt(point.x); });
-        return examined_.insert(examination).second;
+        return examination;
     }
 
-    void examine(const BinaryView& view, const Quad& points)
-    {
-        const auto outline = correctCorners(view, points, isThorough(settings_));
-        if (!outline || candidates_.hasUnsized(outline->corners, view))
-            return;
+    /** All the seeds in one patch of texture lead to the same points, which are worth examining only once. */
+    bool isNew(const Examination& examination) { return examined_.insert(examination).second; }
 
-        const GridFit fit = fitGrid(view, *outline, FitPurpose::Search, params_);
-        DMCandidate* stored = candidates_.store({.outline = {fit.outer, outline->moduleSize, outline->dotted},
+    void examine(const BinaryView& view, const Quad& points, const Examination& examination)
+    {
+        if (record_ && thorough_) {
+            if (const PlainSearchRecord::Look* look = record_->findLook(examination)) {
+                if (look->outline && !candidates_.hasUnsized(look->outline->corners, view))
+                    store(view, *look->outline, look->fit ? *look->fit : fitOf(view, *look->outline));
+                return;
+            }
+        }
+        if (!record_ || thorough_) {
+            const auto outline = correctCorners(view, points, thorough_);
+            if (outline && !candidates_.hasUnsized(outline->corners, view))
+                store(view, *outline, fitOf(view, *outline));
+            return;
+        }
+        // What a thorough search makes of the same points, where it takes dotted finders.
+        CornersBothWays corners = correctCornersBothWays(view, points);
+        PlainSearchRecord::Look look{std::move(corners.solidOrDotted)};
+        if (corners.solid && !candidates_.hasUnsized(corners.solid->corners, view)) {
+            GridFit fit = fitOf(view, *corners.solid);
+            if (look.outline && isSame(*look.outline, *corners.solid) && !fit.isSized())
+                look.fit = fit;
+            store(view, *corners.solid, std::move(fit));
+        }
+        record_->keepLook(examination, std::move(look));
+    }
+
+    static bool isSame(const OrientedOutline& a, const OrientedOutline& b)
+    {
+        return a.corners == b.corners && a.moduleSize == b.moduleSize && a.dotted == b.dotted;
+    }
+
+    GridFit fitOf(const BinaryView& view, const OrientedOutline& outline) const
+    {
+        return fitGrid(view, outline, FitPurpose::Search, params_);
+    }
+
+    void store(const BinaryView& view, const OrientedOutline& outline, const GridFit& fit)
+    {
+        DMCandidate* stored = candidates_.store({.outline = {fit.outer, outline.moduleSize, outline.dotted},
                                                  .inner = fit.inner,
                                                  .threshold = view.threshold(),
                                                  .polarity = view.polarity(),
@@ -467,6 +515,10 @@ private:
      * images reduced or filtered from a picture.
      */
     bool isSmallPicture_;
+    /** It grows thorough boxes and takes dotted finders. */
+    bool thorough_;
+    /** A plain search keeps there what a thorough one takes from there. */
+    PlainSearchRecord* record_;
     GrayView image_;
     /** Shared by the boxes of every seed, threshold and polarity. */
     ColumnRuns& columnRuns_;
@@ -490,14 +542,47 @@ private:
 
 } // namespace
 
+std::uint64_t PlainSearchRecord::keyOf(PointI seed, int threshold, Polarity polarity)
+{
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed.y)) << 40) ^
+           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed.x)) << 16) ^
+           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(threshold)) << 1) ^
+           static_cast<std::uint64_t>(polarity == Polarity::LightOnDark);
+}
+
+const PlainSearchRecord::Grown* PlainSearchRecord::findBox(PointI seed, int threshold, Polarity polarity,
+                                                           float reach) const
+{
+    const auto found = boxes_.find(keyOf(seed, threshold, polarity));
+    return found != boxes_.end() && found->second.reach == reach ? &found->second.grown : nullptr;
+}
+
+void PlainSearchRecord::keepBox(PointI seed, int threshold, Polarity polarity, float reach, Grown grown)
+{
+    if (boxes_.size() < kMostKept)
+        boxes_.insert_or_assign(keyOf(seed, threshold, polarity), Kept{reach, std::move(grown)});
+}
+
+const PlainSearchRecord::Look* PlainSearchRecord::findLook(const Examination& examination) const
+{
+    const auto found = looks_.find(examination);
+    return found != looks_.end() ? &found->second : nullptr;
+}
+
+void PlainSearchRecord::keepLook(const Examination& examination, Look look)
+{
+    if (looks_.size() < kMostKept)
+        looks_.insert_or_assign(examination, std::move(look));
+}
+
 void detectDMSobel(const GrayView& image, SeedDirections& directions, GridDecoder& decoder, Reporter& reporter,
-                   bool isSmall)
+                   bool isSmall, bool thorough, PlainSearchRecord* record)
 {
     ColumnRuns columnRuns(image);
     float reachScale = 1;
     std::optional<Widening> widening;
     for (;;) {
-        Search search(image, columnRuns, decoder, reporter, isSmall, reachScale, widening);
+        Search search(image, columnRuns, decoder, reporter, isSmall, thorough, record, reachScale, widening);
         search.DM_searchCandidates(directions);
         search.decodeRemainingCandidates();
         switch (search.outcome()) {

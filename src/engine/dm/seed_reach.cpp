@@ -9,8 +9,22 @@
 
 namespace skaldo::dm {
 
+void SeedReach::askAgain(const Asked& asked)
+{
+    if (asked.cutShort) {
+        cutShort_ = true;
+        return;
+    }
+    for (const auto& asks : asked.putOff) {
+        if (!cutShort_)
+            putOffCutShort(asks);
+    }
+}
+
 void SeedReach::putOffCutShort(const std::array<Ask, 4>& asks)
 {
+    if (recording_)
+        recording_->putOff.push_back(asks);
     // Boxes the same way share their lines: one whose sides asked no further than another's was cut short if that one
     // was, so only the nearer of the two is kept.
     const auto isWithin = [](const std::array<Ask, 4>& near, const std::array<Ask, 4>& far) {

@@ -80,6 +80,16 @@ public:
      * grid is sampled, so it waits till then.
      */
     void putOffCutShort(const std::array<Ask, 4>& asks);
+    /** What boxes asked of a reach, to be asked again of the reach of the same seed in another search. */
+    struct Asked {
+        /** A box was found cut short, or the reach was known to be before they asked. */
+        bool cutShort = false;
+        std::vector<std::array<Ask, 4>> putOff;
+    };
+    /** Keeps what the boxes ask from now on, until the record is ended by a null pointer. */
+    void record(Asked* asked) { recording_ = asked; }
+    /** Asks what another reach of the same seed and distance was asked, as its boxes, grown here, would. */
+    void askAgain(const Asked& asked);
     /** Whether there is a box whose cut waits to be found out. */
     bool hasPutOff() const { return !putOff_.empty(); }
     /** Finds out whether the boxes put off were cut short, and then whether any box was. */
@@ -144,6 +154,7 @@ private:
     float maxDistance_;
     bool cutShort_ = false;
     std::vector<std::array<Ask, 4>> putOff_;
+    Asked* recording_ = nullptr;
     std::vector<Line> lines_;
     /** A box asks along the same line step after step. */
     std::size_t lastLine_ = 0;

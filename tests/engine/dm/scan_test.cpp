@@ -209,6 +209,25 @@ TEST(DataMatrix, ReadsASmallSymbolWhoseQuietZonePrintFollows)
     }
 }
 
+TEST(DataMatrix, ReadsASmallSymbolWhereverTheSideOfItsBoxStandsBesideItsCorner)
+{
+    // A side that stands a pixel or a few beside the symbol cuts its corner at a small depth: the pixels that lie that
+    // deep decide which dark pixel is nearest the corner, and not a line through them, which strays a row inward.
+    struct Place {
+        int level;
+        PointI at;
+    };
+    const Place places[] = {{1, {520, 450}}, {2, {67, 12}}, {2, {640, 37}}, {2, {67, 62}}, {2, {640, 62}}};
+    const GrayImage symbol = draw(dataMatrix("123456", kSize10x10), {.moduleSize = 4, .margin = 0});
+    for (const Place& place : places) {
+        GrayImage page(730, 520, kWhite);
+        paste(page, symbol, place.at);
+        TQB_setLevel(place.level);
+        EXPECT_THAT(read(page), IsRead("123456"))
+            << "level " << place.level << " at " << place.at.x << ", " << place.at.y;
+    }
+}
+
 TEST(DataMatrix, ReadsALargeSymbolAwayFromThePicturesCentreWhereverTheSeedsFallOnIt)
 {
     // Only a few seeds, spread far apart, reach across a symbol this wide; the one nearest the centre lies outside it.
@@ -321,6 +340,46 @@ TEST(DataMatrix, ReadsWithTheThoroughFlagWhatItReadsWithout)
         expectReadWithPrintAround(c);
 }
 
+TEST(DataMatrix, ReadsWithTheThoroughFlagWhatItReadsWithoutOnALabelInAFrame)
+{
+    // A label in a camera frame, its print a module or a few beyond the quiet zone: the thorough boxes run on into it,
+    // and the plain ones stop in the quiet zone.
+    struct Case {
+        EncoderSize size;
+        int moduleSize;
+        int quietZone; // modules
+        std::string_view printedSides;
+    };
+    const Case cases[] = {
+        {kSize16x16, 3, 1, "LT"}, {kSize24x24, 5, 1, "RB"}, {kSize12x12, 4, 2, "LTRB"},
+        {kSize26x26, 3, 3, "LR"}, {kSize8x18, 4, 1, "TB"},
+    };
+    constexpr int kPrintWidth = 50; // pixels
+    for (const Case& c : cases) {
+        const GrayImage symbol = picture(
+            "1234",
+            {.option2 = c.size, .moduleSize = static_cast<float>(c.moduleSize), .margin = c.quietZone * c.moduleSize});
+        const auto printWidth = [&](char side) {
+            return c.printedSides.find(side) != std::string_view::npos ? kPrintWidth : 0;
+        };
+        GrayImage label(printWidth('L') + symbol.width() + printWidth('R'),
+                        printWidth('T') + symbol.height() + printWidth('B'), 40);
+        paste(label, symbol, {printWidth('L'), printWidth('T')});
+        GrayImage frame(1280, 720, kWhite);
+        paste(frame, label, {700, 200});
+        for (const int level : {2, 3, 4, 5}) {
+            SCOPED_TRACE(testing::Message()
+                         << c.size << " at " << c.moduleSize << " px, " << c.quietZone
+                         << " modules of quiet zone, print on '" << c.printedSides << "', level " << level);
+            TQB_setLevel(level);
+            TQB_setFlags(kDataMatrix, 0);
+            EXPECT_THAT(read(frame), IsRead("1234"));
+            TQB_setFlags(kDataMatrix, kDataMatrixFlagThorough);
+            EXPECT_THAT(read(frame), IsRead("1234"));
+        }
+    }
+}
+
 TEST(DataMatrix, ReadsMirroredSymbols)
 {
     EXPECT_THAT(read(picture("mirror", {.option2 = kSize16x16, .mirrored = true})), IsRead("mirror"));
@@ -379,6 +438,30 @@ TEST(DataMatrix, TellsADottedFinderFromTheClockTracks)
     EXPECT_TRUE(outline->dotted);
     EXPECT_LT(distanceF(outline->corners[dm::kFinderCorner], {60, 185}), 2);
     EXPECT_LT(distanceF(outline->corners[dm::kClockCorner], {185, 60}), 2);
+}
+
+TEST(DataMatrix, OutlinesPointsTakingDottedFindersAndNotAtOnceAsEachWayAlone)
+{
+    // A thorough search takes the outlines of its plain search's points from there.
+    const GrayImage dots = dotted(dataMatrix("dots", kSize16x16), 8, 6);
+    const GrayImage solid = picture("solid", {.option2 = kSize16x16, .moduleSize = 8});
+    const RectI ink = inkBounds(solid);
+    const auto [right, bottom] = toPointF({ink.right() - 1, ink.bottom() - 1});
+    const auto [left, top] = toPointF({ink.left, ink.top});
+    const std::pair<const GrayImage*, Quad> cases[] = {
+        {&dots, {{{185, 185}, {60, 185}, {60, 60}, {185, 68}}}},
+        {&solid, {{{right, bottom}, {left, bottom}, {left, top}, {right, top + 8}}}},
+    };
+    const auto cornersOf = [](const std::optional<dm::OrientedOutline>& outline) {
+        return outline ? std::optional(outline->corners) : std::nullopt;
+    };
+    for (const auto& [page, points] : cases) {
+        const dm::BinaryView view(*page, 127, dm::Polarity::DarkOnLight);
+        const dm::CornersBothWays both = dm::correctCornersBothWays(view, points);
+        EXPECT_EQ(cornersOf(both.solid), cornersOf(dm::correctCorners(view, points, false)));
+        EXPECT_EQ(cornersOf(both.solidOrDotted), cornersOf(dm::correctCorners(view, points, true)));
+        EXPECT_TRUE(both.solidOrDotted);
+    }
 }
 
 TEST(DataMatrix, OutlinesASymbolFoundInAReducedImageAtFullSize)
