@@ -4,6 +4,7 @@
 #include "engine/oned/two_widths.h"
 
 #include <string_view>
+#include <vector>
 
 namespace skaldo {
 namespace codabar {
@@ -26,8 +27,16 @@ constexpr Limits kWideToNarrow{1.5f, 5};
 constexpr Limits kBarToSpace{0.5f, 2};
 constexpr float kMaxWidthChange = 1.5f;
 
+/** A character's value and the widths that judge it. */
+struct Character {
+    int value;
+    /** The mean width of its narrow bars, and that of its narrow spaces. */
+    float narrowBar;
+    float narrowSpace;
+};
+
 /** Bars and spaces are sorted apart, because ink spread moves their widths in opposite ways. */
-std::optional<MeasuredChar> CODABAR_checkChar(const Elements& elements, int at)
+std::optional<Character> CODABAR_checkChar(const Elements& elements, int at)
 {
     const auto barWidths = elements.take<4>(at, 2);
     const auto spaceWidths = elements.take<3>(at + 1, 2);
@@ -42,15 +51,13 @@ std::optional<MeasuredChar> CODABAR_checkChar(const Elements& elements, int at)
     const TwoWidths spaces(spaceWidths,
                            spaceSpread < kWideToNarrow.low ? static_cast<float>(wideSpace) : midRange(spaceWidths));
     const auto value = valueOf(interleave(bars, spaces), CODABAR_BIT_TABLE);
-    return value ? std::optional(MeasuredChar{*value, bars.narrowMean}) : std::nullopt;
+    return value ? std::optional(Character{*value, bars.narrowMean, spaces.narrowMean}) : std::nullopt;
 }
 
 /** The characters from the start to the stop, both included. */
 struct Run {
     std::string letters;
     float narrowWidth = std::numeric_limits<float>::max();
-    /** Of the stop character's elements. */
-    int stopWidth = 0;
 };
 
 std::optional<Run> readRun(const Elements& elements, int start)
@@ -69,16 +76,47 @@ std::optional<Run> readRun(const Elements& elements, int start)
             break;
 
         run.letters += CHARS_CODABAR[character->value];
-        run.narrowWidth = std::min(run.narrowWidth, character->narrowWidth);
+        run.narrowWidth = std::min(run.narrowWidth, character->narrowBar);
         previousWidth = width;
         if (at != start && startOrStop) {
             const bool quiet =
                 static_cast<float>(elements[at + kCharElements]) >= kTrailingQuietZone * static_cast<float>(width);
-            run.stopWidth = width;
             return quiet ? std::optional(run) : std::nullopt;
         }
     }
     return std::nullopt;
+}
+
+float medianOf(std::vector<float> values)
+{
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::ranges::nth_element(values, middle);
+    return *middle;
+}
+
+/** The middle narrow width and the middle width of the data characters of a read. */
+struct DataWidths {
+    float narrow;
+    float character;
+};
+
+/**
+ * Where a slanting line enters or leaves the bars through their top or bottom, it can read the ends of the bars as a
+ * start or a stop far narrower than the symbol, whose margins would then be as narrow. Between them the line crossed
+ * the bars whole.
+ */
+DataWidths measureData(const Elements& elements, int start, std::size_t dataCharacters)
+{
+    std::vector<float> narrow;
+    std::vector<float> characters;
+    for (std::size_t k = 1; k <= dataCharacters; ++k) {
+        const int at = start + static_cast<int>(k) * kPitch;
+        // The run decoded it. Ink spread widens the bars by as much as it narrows the spaces.
+        const Character character = *CODABAR_checkChar(elements, at);
+        narrow.push_back((character.narrowBar + character.narrowSpace) / 2);
+        characters.push_back(static_cast<float>(elements.sum(at, kCharElements)));
+    }
+    return {medianOf(std::move(narrow)), medianOf(std::move(characters))};
 }
 
 class CODABARCtx final : public LineDecoder {
@@ -123,17 +161,13 @@ private:
 
         const std::size_t length = run->letters.size();
         const int count = static_cast<int>(length) * kPitch - 1;
+        // A stop is about as wide as a data character with its first bar.
+        const DataWidths data = measureData(elements, at, length - 2);
         return Symbol{makeRead(kTypeCodabar, keepsStartStop_ ? run->letters : run->letters.substr(1, length - 2),
                                elements, at, at + count, count, run->narrowWidth),
                       length,
-                      {elements.toPixels(kLeadingQuietZone * startNarrowWidth(elements, at)),
-                       elements.toPixels(kTrailingQuietZone * static_cast<float>(run->stopWidth))}};
-    }
-
-    /** Ink spread widens the narrowest space by as much as it narrows the first bar, which every start has narrow. */
-    static float startNarrowWidth(const Elements& elements, int at)
-    {
-        return static_cast<float>(elements[at] + std::ranges::min(elements.take<3>(at + 1, 2))) / 2;
+                      {elements.toPixels(kLeadingQuietZone * data.narrow),
+                       elements.toPixels(kTrailingQuietZone * data.character)}};
     }
 
     const bool keepsStartStop_;

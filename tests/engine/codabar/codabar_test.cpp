@@ -7,6 +7,10 @@
 namespace skaldo::test {
 namespace {
 
+constexpr TQCodeMask kLinearFamilies = static_cast<TQCodeMask>(
+    kCodeMaskDataBar | kCodeMaskCode39 | kCodeMaskEanUpc | kCodeMaskCode128 | kCodeMaskPDF417 | kCodeMaskCode25 |
+    kCodeMaskCode93 | kCodeMaskCodabar | kCodeMaskCode11 | kCodeMaskMSI | kCodeMaskPostal | kCodeMaskTelepen);
+
 std::optional<TQResult> read(std::string_view data)
 {
     return scan(render(BARCODE_CODABAR, data, {.moduleSize = 2}), kCodeMaskCodabar);
@@ -59,6 +63,39 @@ TEST(Codabar, ReadsShortSymbolsTurnedBetweenTheLines)
         for (const int level : {2, 3, 4, 5}) {
             TQB_setLevel(level);
             EXPECT_THAT(scan(picture, kCodeMaskCodabar), IsRead(expected)) << data << " at level " << level;
+        }
+    }
+}
+
+TEST(Codabar, ReadsAShortTurnedSymbolWholeOrNotAtAll)
+{
+    // Where a line enters or leaves the bars through their top or bottom, the ends of the bars that it crosses can
+    // pass for a start or a stop. Such a piece must not read, whichever families are on.
+    struct Case {
+        std::string_view data;
+        bool wideIsThree;
+        float moduleSize;
+        float height;
+        float tilt;
+    };
+    for (const Case& symbol : {Case{"C$.547-2C", false, 4, 5, 13.47f},
+                               {"A5/-5657/138$2A", true, 4, 6, -12.75f},
+                               {"A.3/+$6251/3A", true, 4, 6, -11.65f},
+                               {"B/42$:600:35:A", true, 3, 5, 4.45f},
+                               {"D0++.+48:131$7B", true, 4, 7, -8.35f},
+                               {"C7-.72+92/13C", false, 3, 10, -14.19f}}) {
+        std::string bars = encodeBars(BARCODE_CODABAR, symbol.data);
+        if (symbol.wideIsThree)
+            bars = atThreeToOne(bars);
+        const GrayImage picture = drawBars(
+            bars, {.height = symbol.height, .moduleSize = symbol.moduleSize, .margin = 40, .tilt = symbol.tilt});
+        const std::string whole(symbol.data.substr(1, symbol.data.size() - 2));
+        for (const TQCodeMask families : {TQCodeMask{kCodeMaskCodabar}, kLinearFamilies}) {
+            for (const int level : {2, 3, 4, 5}) {
+                TQB_setLevel(level);
+                EXPECT_THAT(scan(picture, families), testing::AnyOf(IsNotRead(), IsRead(whole)))
+                    << symbol.data << " at level " << level;
+            }
         }
     }
 }
