@@ -3,6 +3,7 @@
 #include "engine/oned/quiet_zones.h"
 #include "engine/oned/two_widths.h"
 
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -26,13 +27,38 @@ constexpr float kTrailingQuietZone = 0.3f; // times the stop character
 constexpr Limits kWideToNarrow{1.5f, 5};
 constexpr Limits kBarToSpace{0.5f, 2};
 constexpr float kMaxWidthChange = 1.5f;
+/** Of the narrow width, as a line finds each edge a fraction of a pixel off. */
+constexpr float kMaxElementDeviation = 1;
 
-/** A character's value and the widths that judge it. */
+/** A character's value and its elements, sorted into narrow and wide. */
 struct Character {
     int value;
-    /** The mean width of its narrow bars, and that of its narrow spaces. */
-    float narrowBar;
-    float narrowSpace;
+    TwoWidths<4> bars;
+    TwoWidths<3> spaces;
+
+    /** Ink spread widens the bars and narrows the spaces by as much; the narrow width lies between. */
+    float narrowWidth() const { return (bars.narrowMean + spaces.narrowMean) / 2; }
+
+    /** Whether each element is about as wide as those of its class in another character. */
+    bool fits(const Character& other) const
+    {
+        // Where the other character has no wide space, its wide bars less the ink spread stand for them.
+        const float inkSpread = other.bars.narrowMean - other.spaces.narrowMean;
+        const float wideSpace = other.spaces.wideCount > 0 ? other.spaces.wideMean : other.bars.wideMean - inkSpread;
+        const float tolerance = kMaxElementDeviation * other.narrowWidth();
+        const auto near = [&](int width, float expected) {
+            return std::abs(static_cast<float>(width) - expected) <= tolerance;
+        };
+        for (std::size_t i = 0; i < bars.widths.size(); ++i) {
+            if (!near(bars.widths[i], bars.isWide(i) ? other.bars.wideMean : other.bars.narrowMean))
+                return false;
+        }
+        for (std::size_t i = 0; i < spaces.widths.size(); ++i) {
+            if (!near(spaces.widths[i], spaces.isWide(i) ? wideSpace : other.spaces.narrowMean))
+                return false;
+        }
+        return true;
+    }
 };
 
 /** Bars and spaces are sorted apart, because ink spread moves their widths in opposite ways. */
@@ -51,7 +77,7 @@ std::optional<Character> CODABAR_checkChar(const Elements& elements, int at)
     const TwoWidths spaces(spaceWidths,
                            spaceSpread < kWideToNarrow.low ? static_cast<float>(wideSpace) : midRange(spaceWidths));
     const auto value = valueOf(interleave(bars, spaces), CODABAR_BIT_TABLE);
-    return value ? std::optional(Character{*value, bars.narrowMean, spaces.narrowMean}) : std::nullopt;
+    return value ? std::optional(Character{*value, bars, spaces}) : std::nullopt;
 }
 
 /** The characters from the start to the stop, both included. */
@@ -60,27 +86,44 @@ struct Run {
     float narrowWidth = std::numeric_limits<float>::max();
 };
 
+/**
+ * How wide a character is, to compare it with its neighbours. The start is measured from its first space, as print just
+ * before it can pass for its first bar. The others are measured whole: from their first space, a '3', '5' or '9' at
+ * three to one is eight narrow widths wide and a start, a stop or a '+' twelve, which the limit on the change refuses.
+ */
+int extentOf(const Elements& elements, int at, bool isStart)
+{
+    return isStart ? elements.sum(at + 1, kCharElements - 1) : elements.sum(at, kCharElements);
+}
+
 std::optional<Run> readRun(const Elements& elements, int start)
 {
     Run run;
     int previousWidth = elements.sum(start, kCharElements);
+    std::optional<Character> previous;
     for (int at = start; at + kPitch <= elements.size(); at += kPitch) {
         const auto character = CODABAR_checkChar(elements, at);
-        // From the first space up to the gap: print just before the start can pass for its first bar, while what
-        // follows is then too wide for the characters after it.
-        const int width = elements.sum(at + 1, kCharElements - 1);
+        const int width = extentOf(elements, at, at == start);
         if (!character || spread(previousWidth, width) >= kMaxWidthChange)
             break;
         const bool startOrStop = character->value >= kFirstStartStop;
         if (at == start && !startOrStop)
             break;
+        // Print just before the start or just after the stop that the line took for part of it, or that joined one of
+        // its bars, leaves an element of it unlike those of the data character beside it. So does a line that passed
+        // beyond the end of its outermost bar.
+        if (at == start + kPitch && !previous->fits(*character))
+            break;
+        if (at != start && startOrStop && !character->fits(*previous))
+            break;
 
         run.letters += CHARS_CODABAR[character->value];
-        run.narrowWidth = std::min(run.narrowWidth, character->narrowBar);
+        run.narrowWidth = std::min(run.narrowWidth, character->bars.narrowMean);
         previousWidth = width;
+        previous = character;
         if (at != start && startOrStop) {
-            const bool quiet =
-                static_cast<float>(elements[at + kCharElements]) >= kTrailingQuietZone * static_cast<float>(width);
+            const bool quiet = static_cast<float>(elements[at + kCharElements]) >=
+                               kTrailingQuietZone * static_cast<float>(elements.sum(at + 1, kCharElements - 1));
             return quiet ? std::optional(run) : std::nullopt;
         }
     }
@@ -111,9 +154,9 @@ DataWidths measureData(const Elements& elements, int start, std::size_t dataChar
     std::vector<float> characters;
     for (std::size_t k = 1; k <= dataCharacters; ++k) {
         const int at = start + static_cast<int>(k) * kPitch;
-        // The run decoded it. Ink spread widens the bars by as much as it narrows the spaces.
+        // The run decoded it.
         const Character character = *CODABAR_checkChar(elements, at);
-        narrow.push_back((character.narrowBar + character.narrowSpace) / 2);
+        narrow.push_back(character.narrowWidth());
         characters.push_back(static_cast<float>(elements.sum(at, kCharElements)));
     }
     return {medianOf(std::move(narrow)), medianOf(std::move(characters))};

@@ -31,6 +31,27 @@ TEST(Codabar, ReadsAtThreeToOne)
     EXPECT_THAT(scan(drawBars(atThreeToOne(encodeBars(BARCODE_CODABAR, "A312459B")))), IsRead("312459"));
 }
 
+TEST(Codabar, ReadsWideElementsOfTwoToThreeTimesTheNarrowOnes)
+{
+    // At three to one, a start, a stop or a '+' is half as wide again from its first space as a '3', '5' or '9'.
+    for (const std::string_view data : {"B308+.7.:4B", "A3+5+9-9D", "C95:/.+3C"}) {
+        const std::string bars = encodeBars(BARCODE_CODABAR, data);
+        for (const char wide : {'4', '5', '6'}) {
+            std::string halves;
+            for (const char width : bars)
+                halves += width == '1' ? '2' : wide;
+            for (const float moduleSize : {2.0f, 3.0f, 4.0f}) {
+                const GrayImage picture = drawBars(halves, {.moduleSize = moduleSize / 2});
+                for (const int level : {1, 2, 3}) {
+                    TQB_setLevel(level);
+                    EXPECT_THAT(scan(picture, kCodeMaskCodabar), IsRead(std::string(data.substr(1, data.size() - 2))))
+                        << data << ", wide " << wide << " half modules, " << moduleSize << " px, level " << level;
+                }
+            }
+        }
+    }
+}
+
 TEST(Codabar, NeedsTheMinimumLengthAndThreeCharactersInAnyCase)
 {
     EXPECT_THAT(read("A1234B"), IsNotRead());
@@ -111,6 +132,29 @@ TEST(Codabar, PrintInAQuietZoneKeepsAShortTurnedSymbolFromReading)
             EXPECT_THAT(scan(drawBars("12" + symbol, sighting.options), kCodeMaskCodabar), IsNotRead());
             EXPECT_THAT(scan(drawBars(symbol + "51", sighting.options), kCodeMaskCodabar), IsRead("123456"));
         }
+    }
+}
+
+TEST(Codabar, PrintAModuleAfterAThreeToOneSymbolKeepsItFromReading)
+{
+    // A line that joins a narrow bar a module after the stop to the wide bar that ends it reads a character much like
+    // a stop, with the margin after that bar for its quiet zone.
+    struct Case {
+        std::string_view data;
+        float moduleSize;
+        float height;
+        float tilt;
+        int level;
+    };
+    for (const Case& symbol : {Case{"C2566+387C", 4, 12, 3, 5}, {"B23322C", 2, 8, 9, 5}}) {
+        const std::string bars = atThreeToOne(encodeBars(BARCODE_CODABAR, symbol.data));
+        const RenderOptions options{
+            .height = symbol.height, .moduleSize = symbol.moduleSize, .margin = 40, .tilt = symbol.tilt};
+        TQB_setLevel(symbol.level);
+        EXPECT_THAT(scan(drawBars(bars + "11", options), kCodeMaskCodabar), IsNotRead()) << symbol.data;
+        EXPECT_THAT(scan(drawBars(bars + "51", options), kCodeMaskCodabar),
+                    IsRead(std::string(symbol.data.substr(1, symbol.data.size() - 2))))
+            << symbol.data;
     }
 }
 
