@@ -209,8 +209,9 @@ private:
         return Symbol{makeRead(kTypeCodabar, keepsStartStop_ ? run->letters : run->letters.substr(1, length - 2),
                                elements, at, at + count, count, run->narrowWidth),
                       length,
-                      {elements.toPixels(kLeadingQuietZone * data.narrow),
-                       elements.toPixels(kTrailingQuietZone * data.character)}};
+                      {.leading = elements.toPixels(kLeadingQuietZone * data.narrow),
+                       .trailing = elements.toPixels(kTrailingQuietZone * data.character),
+                       .passesDots = true}};
     }
 
     const bool keepsStartStop_;

@@ -1,3 +1,4 @@
+#include "engine/bits/bit_matrix.h"
 #include "support/engine/bars.h"
 #include "support/engine/scan.h"
 
@@ -155,6 +156,69 @@ TEST(Codabar, PrintAModuleAfterAThreeToOneSymbolKeepsItFromReading)
         EXPECT_THAT(scan(drawBars(bars + "51", options), kCodeMaskCodabar),
                     IsRead(std::string(symbol.data.substr(1, symbol.data.size() - 2))))
             << symbol.data;
+    }
+}
+
+/**
+ * A symbol in a frame of dots, in cells of half a module: `dot` cells square, `pitch` cells apart, with `distance`
+ * cells of margin between the frame and the symbol. A pitch of `dot` draws a solid frame.
+ */
+GrayImage inDottedFrame(std::string_view bars, int dot, int pitch, int distance, float moduleSize)
+{
+    constexpr int kCells = 2; // a module
+    constexpr int kHeight = 20 * kCells;
+    constexpr int kMargin = 16 * kCells;
+    int width = 0;
+    for (const char element : bars)
+        width += kCells * (element - '0');
+    BitMatrix cells(width + 2 * kMargin, kHeight + 2 * kMargin);
+    for (int x = kMargin, i = 0; i < static_cast<int>(bars.size()); x += kCells * (bars[i] - '0'), ++i) {
+        for (int dx = 0; i % 2 == 0 && dx < kCells * (bars[i] - '0'); ++dx) {
+            for (int y = kMargin; y < kMargin + kHeight; ++y)
+                cells.set(x + dx, y);
+        }
+    }
+    const int left = kMargin - distance - dot;
+    const int top = kMargin - distance - dot;
+    const int right = kMargin + width + distance;
+    const int bottom = kMargin + kHeight + distance;
+    const auto dotAt = [&](int x, int y) {
+        for (int i = 0; i < dot * dot; ++i)
+            cells.set(x + i % dot, y + i / dot);
+    };
+    for (int y = top; y <= bottom; y += pitch) {
+        dotAt(left, y);
+        dotAt(right, y);
+    }
+    for (int x = left; x <= right; x += pitch) {
+        dotAt(x, top);
+        dotAt(x, bottom);
+    }
+    return draw(cells, {.moduleSize = moduleSize / kCells, .margin = 10});
+}
+
+TEST(Codabar, ReadsInAFrameOfDotsButNotInASolidOne)
+{
+    // Lines across the margin run between the dots, which no line could join to the first bar.
+    const std::string bars = encodeBars(BARCODE_CODABAR, "A123456B");
+    for (const float moduleSize : {2.0f, 4.0f}) {
+        for (const int dot : {1, 2}) {
+            for (const int pitchInPixels : {5, 8}) {
+                const int pitch = static_cast<int>(2 * pitchInPixels / moduleSize);
+                for (const int distance : {2, 3, 4, 6}) {
+                    const GrayImage dotted = inDottedFrame(bars, dot, std::max(pitch, dot + 1), distance, moduleSize);
+                    const GrayImage solid = inDottedFrame(bars, dot, dot, std::min(distance, 4), moduleSize);
+                    for (const int level : {1, 3, 5}) {
+                        TQB_setLevel(level);
+                        SCOPED_TRACE(testing::Message() << moduleSize << " px, dots of " << dot << " half modules "
+                                                        << std::max(pitch, dot + 1) * moduleSize / 2 << " px apart, "
+                                                        << distance << " half modules away, level " << level);
+                        EXPECT_THAT(scan(dotted, kCodeMaskCodabar), IsRead("123456"));
+                        EXPECT_THAT(scan(solid, kCodeMaskCodabar), IsNotRead());
+                    }
+                }
+            }
+        }
     }
 }
 
