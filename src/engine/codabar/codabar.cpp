@@ -3,7 +3,9 @@
 #include "engine/oned/quiet_zones.h"
 #include "engine/oned/two_widths.h"
 
+#include <cmath>
 #include <string_view>
+#include <vector>
 
 namespace skaldo {
 namespace codabar {
@@ -25,9 +27,42 @@ constexpr float kTrailingQuietZone = 0.3f; // times the stop character
 constexpr Limits kWideToNarrow{1.5f, 5};
 constexpr Limits kBarToSpace{0.5f, 2};
 constexpr float kMaxWidthChange = 1.5f;
+/** Of the narrow width, as a line finds each edge a fraction of a pixel off. */
+constexpr float kMaxElementDeviation = 1;
+
+/** A character's value and its elements, sorted into narrow and wide. */
+struct Character {
+    int value;
+    TwoWidths<4> bars;
+    TwoWidths<3> spaces;
+
+    /** Ink spread widens the bars and narrows the spaces by as much; the narrow width lies between. */
+    float narrowWidth() const { return (bars.narrowMean + spaces.narrowMean) / 2; }
+
+    /** Whether each element is about as wide as those of its class in another character. */
+    bool fits(const Character& other) const
+    {
+        // Where the other character has no wide space, its wide bars less the ink spread stand for them.
+        const float inkSpread = other.bars.narrowMean - other.spaces.narrowMean;
+        const float wideSpace = other.spaces.wideCount > 0 ? other.spaces.wideMean : other.bars.wideMean - inkSpread;
+        const float tolerance = kMaxElementDeviation * other.narrowWidth();
+        const auto near = [&](int width, float expected) {
+            return std::abs(static_cast<float>(width) - expected) <= tolerance;
+        };
+        for (std::size_t i = 0; i < bars.widths.size(); ++i) {
+            if (!near(bars.widths[i], bars.isWide(i) ? other.bars.wideMean : other.bars.narrowMean))
+                return false;
+        }
+        for (std::size_t i = 0; i < spaces.widths.size(); ++i) {
+            if (!near(spaces.widths[i], spaces.isWide(i) ? wideSpace : other.spaces.narrowMean))
+                return false;
+        }
+        return true;
+    }
+};
 
 /** Bars and spaces are sorted apart, because ink spread moves their widths in opposite ways. */
-std::optional<MeasuredChar> CODABAR_checkChar(const Elements& elements, int at)
+std::optional<Character> CODABAR_checkChar(const Elements& elements, int at)
 {
     const auto barWidths = elements.take<4>(at, 2);
     const auto spaceWidths = elements.take<3>(at + 1, 2);
@@ -42,43 +77,89 @@ std::optional<MeasuredChar> CODABAR_checkChar(const Elements& elements, int at)
     const TwoWidths spaces(spaceWidths,
                            spaceSpread < kWideToNarrow.low ? static_cast<float>(wideSpace) : midRange(spaceWidths));
     const auto value = valueOf(interleave(bars, spaces), CODABAR_BIT_TABLE);
-    return value ? std::optional(MeasuredChar{*value, bars.narrowMean}) : std::nullopt;
+    return value ? std::optional(Character{*value, bars, spaces}) : std::nullopt;
 }
 
 /** The characters from the start to the stop, both included. */
 struct Run {
     std::string letters;
     float narrowWidth = std::numeric_limits<float>::max();
-    /** Of the stop character's elements. */
-    int stopWidth = 0;
 };
+
+/**
+ * How wide a character is, to compare it with its neighbours. The start is measured from its first space, as print just
+ * before it can pass for its first bar. The others are measured whole: from their first space, a '3', '5' or '9' at
+ * three to one is eight narrow widths wide and a start, a stop or a '+' twelve, which the limit on the change refuses.
+ */
+int extentOf(const Elements& elements, int at, bool isStart)
+{
+    return isStart ? elements.sum(at + 1, kCharElements - 1) : elements.sum(at, kCharElements);
+}
 
 std::optional<Run> readRun(const Elements& elements, int start)
 {
     Run run;
     int previousWidth = elements.sum(start, kCharElements);
+    std::optional<Character> previous;
     for (int at = start; at + kPitch <= elements.size(); at += kPitch) {
         const auto character = CODABAR_checkChar(elements, at);
-        // From the first space up to the gap: print just before the start can pass for its first bar, while what
-        // follows is then too wide for the characters after it.
-        const int width = elements.sum(at + 1, kCharElements - 1);
+        const int width = extentOf(elements, at, at == start);
         if (!character || spread(previousWidth, width) >= kMaxWidthChange)
             break;
         const bool startOrStop = character->value >= kFirstStartStop;
         if (at == start && !startOrStop)
             break;
+        // Print just before the start or just after the stop that the line took for part of it, or that joined one of
+        // its bars, leaves an element of it unlike those of the data character beside it. So does a line that passed
+        // beyond the end of its outermost bar.
+        if (at == start + kPitch && !previous->fits(*character))
+            break;
+        if (at != start && startOrStop && !character->fits(*previous))
+            break;
 
         run.letters += CHARS_CODABAR[character->value];
-        run.narrowWidth = std::min(run.narrowWidth, character->narrowWidth);
+        run.narrowWidth = std::min(run.narrowWidth, character->bars.narrowMean);
         previousWidth = width;
+        previous = character;
         if (at != start && startOrStop) {
-            const bool quiet =
-                static_cast<float>(elements[at + kCharElements]) >= kTrailingQuietZone * static_cast<float>(width);
-            run.stopWidth = width;
+            const bool quiet = static_cast<float>(elements[at + kCharElements]) >=
+                               kTrailingQuietZone * static_cast<float>(elements.sum(at + 1, kCharElements - 1));
             return quiet ? std::optional(run) : std::nullopt;
         }
     }
     return std::nullopt;
+}
+
+float medianOf(std::vector<float> values)
+{
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::ranges::nth_element(values, middle);
+    return *middle;
+}
+
+/** The middle narrow width and the middle width of the data characters of a read. */
+struct DataWidths {
+    float narrow;
+    float character;
+};
+
+/**
+ * Where a slanting line enters or leaves the bars through their top or bottom, it can read the ends of the bars as a
+ * start or a stop far narrower than the symbol, whose margins would then be as narrow. Between them the line crossed
+ * the bars whole.
+ */
+DataWidths measureData(const Elements& elements, int start, std::size_t dataCharacters)
+{
+    std::vector<float> narrow;
+    std::vector<float> characters;
+    for (std::size_t k = 1; k <= dataCharacters; ++k) {
+        const int at = start + static_cast<int>(k) * kPitch;
+        // The run decoded it.
+        const Character character = *CODABAR_checkChar(elements, at);
+        narrow.push_back(character.narrowWidth());
+        characters.push_back(static_cast<float>(elements.sum(at, kCharElements)));
+    }
+    return {medianOf(std::move(narrow)), medianOf(std::move(characters))};
 }
 
 class CODABARCtx final : public LineDecoder {
@@ -123,17 +204,14 @@ private:
 
         const std::size_t length = run->letters.size();
         const int count = static_cast<int>(length) * kPitch - 1;
+        // A stop is about as wide as a data character with its first bar.
+        const DataWidths data = measureData(elements, at, length - 2);
         return Symbol{makeRead(kTypeCodabar, keepsStartStop_ ? run->letters : run->letters.substr(1, length - 2),
                                elements, at, at + count, count, run->narrowWidth),
                       length,
-                      {elements.toPixels(kLeadingQuietZone * startNarrowWidth(elements, at)),
-                       elements.toPixels(kTrailingQuietZone * static_cast<float>(run->stopWidth))}};
-    }
-
-    /** Ink spread widens the narrowest space by as much as it narrows the first bar, which every start has narrow. */
-    static float startNarrowWidth(const Elements& elements, int at)
-    {
-        return static_cast<float>(elements[at] + std::ranges::min(elements.take<3>(at + 1, 2))) / 2;
+                      {.leading = elements.toPixels(kLeadingQuietZone * data.narrow),
+                       .trailing = elements.toPixels(kTrailingQuietZone * data.character),
+                       .passesDots = true}};
     }
 
     const bool keepsStartStop_;

@@ -39,6 +39,8 @@ constexpr std::array kHeights{0.0f, 2.0f, -2.0f}; // narrow modules
  * far from the grey of the symbol's spaces: evening out the lighting takes a wide light area to mid grey.
  */
 constexpr float kMinPrintContrast = 1.0f / 3;
+/** The largest dot that passes for light where that is asked, across the bars and along them. */
+constexpr float kMaxDotSize = 1.25f; // narrow modules
 
 struct Bars {
     /** Across the bars, from the start of the read towards its end. */
@@ -117,7 +119,7 @@ public:
      * What lies beyond the bar for `width` pixels, `offset` pixels along it from where the line met it. Dark also when
      * the space inside the bar is not `space` pixels wide.
      */
-    Margin at(float offset, float width, float space) const
+    Margin at(float offset, float width, float space, bool passesDots) const
     {
         // The bar must go on from the line to this height. Where the line only clipped its end, it begins a little
         // further on.
@@ -150,8 +152,15 @@ public:
         std::deque<float> margin;
         for (const float end = t + width; t <= end; t += kStep) {
             const float grey = greyAcross(t);
-            if (!margin.empty() && grey < *std::ranges::max_element(margin) - kMinPrintContrast * bars_.contrast)
-                return Margin::Dark;
+            if (!margin.empty() && grey < *std::ranges::max_element(margin) - kMinPrintContrast * bars_.contrast) {
+                const float light = *std::ranges::max_element(margin);
+                const auto beyond = passesDots ? endOfDot(from, t, light) : std::nullopt;
+                if (!beyond)
+                    return Margin::Dark;
+                t = *beyond;
+                margin.clear();
+                continue;
+            }
             margin.push_back(grey);
             if (static_cast<int>(margin.size()) > window)
                 margin.pop_front();
@@ -160,6 +169,34 @@ public:
     }
 
 private:
+    /**
+     * Where print that begins `t` pixels across the margin from `from` ends, if it is a dot: it ends within a module
+     * or so across the bars, and along them to either side of its middle.
+     */
+    std::optional<float> endOfDot(TQPointF from, float t, float light) const
+    {
+        const float size = kMaxDotSize * module_ + kEdgeSlack;
+        const auto isPrint = [&](TQPointF p) { return greyAt(p) < light - kMinPrintContrast * bars_.contrast; };
+        float end = t;
+        while (isPrint(from + outward_ * end)) {
+            end += kStep;
+            if (end - t > size)
+                return std::nullopt;
+        }
+        // Along the bars, not averaged along them: the dots of a line may lie only a pixel apart.
+        const TQPointF middle = from + outward_ * ((t + end) / 2);
+        const auto isPrintHere = [&](TQPointF p) {
+            return G_getPixel_f(image_, p) < light - kMinPrintContrast * bars_.contrast;
+        };
+        for (const float sign : {-1.0f, 1.0f}) {
+            for (float s = 0; isPrintHere(middle + bars_.along * (sign * s)); s += kStep) {
+                if (s > size)
+                    return std::nullopt;
+            }
+        }
+        return end;
+    }
+
     /** How far it stays light, up to `enough`, after leaving the bar within `barWidth` pixels. */
     float lightAfterBar(TQPointF from, TQPointF direction, float barWidth, float enough) const
     {
@@ -193,13 +230,13 @@ private:
 };
 
 /** Light at every height where the bar goes on, and there is one. */
-bool isQuiet(const MarginWalk& walk, float width, float space, float module)
+bool isQuiet(const MarginWalk& walk, float width, float space, float module, bool passesDots)
 {
     if (width <= 0)
         return true;
     bool inBars = false;
     for (const float height : kHeights) {
-        const Margin margin = walk.at(height * module, width, space);
+        const Margin margin = walk.at(height * module, width, space, passesDots);
         if (margin == Margin::Dark)
             return false;
         inBars = inBars || margin == Margin::Light;
@@ -230,9 +267,9 @@ bool hasQuietZonesAcross(const GrayView& image, const ONEDLineResult& read, cons
         return darkest;
     };
     return isQuiet(MarginWalk(image, *bars, darkestNear(read.extent.start + intoBar), -bars->normal, module),
-                   needed.leading * cosine, needed.leadingSpace * cosine, module) &&
+                   needed.leading * cosine, needed.leadingSpace * cosine, module, needed.passesDots) &&
            isQuiet(MarginWalk(image, *bars, darkestNear(read.extent.end - intoBar), bars->normal, module),
-                   needed.trailing * cosine, needed.trailingSpace * cosine, module);
+                   needed.trailing * cosine, needed.trailingSpace * cosine, module, needed.passesDots);
 }
 
 } // namespace skaldo

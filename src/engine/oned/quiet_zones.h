@@ -17,6 +17,11 @@ struct QuietZones {
      */
     float leadingSpace = 0;
     float trailingSpace = 0;
+    /**
+     * Whether a dot no larger than a module passes for light: the dots of a guide line, which lines across the margin
+     * run between, are print that no line could join to the outermost bar.
+     */
+    bool passesDots = false;
 };
 
 /**
