@@ -188,6 +188,26 @@ TEST(EanUpc, ReadsATwoDigitAddOnOnlyWhereItsDigitsAreAsSureAsTheSymbols)
     }
 }
 
+TEST(EanUpc, ReadsNoTwoDigitAddOnFromAFiveDigitOneCutByTheEdge)
+{
+    // As on a photograph of a book whose add-on runs off the picture.
+    for (const float tilt : {-2.0f, 2.0f}) {
+        const RenderOptions options{.moduleSize = 1.5f, .tilt = tilt};
+        const GrayImage whole = render(BARCODE_EANX, "978158573057+51595", options);
+        const RectI ink = inkBounds(whole);
+        for (const int modules : {10, 14}) {
+            const int right = ink.right() - static_cast<int>(static_cast<float>(modules) * options.moduleSize);
+            const GrayImage picture(whole.view().cropped({0, 0, right, whole.height()}));
+            for (const int level : {4, 5}) {
+                TQB_setLevel(level);
+                TQB_setDirection(kDirectionHorizontal | kDirectionVertical | kDirectionOmni | kDirectionAutodetect);
+                EXPECT_THAT(scan(picture, kCodeMaskEanUpc), testing::AnyOf(IsNotRead(), IsRead("9781585730575")))
+                    << tilt << " degrees, cut " << modules << " modules into the add-on, level " << level;
+            }
+        }
+    }
+}
+
 TEST(EanUpc, JoinsHalvesThatNoLineCrossesTogether)
 {
     constexpr int kMargin = 60;
