@@ -2,6 +2,7 @@
 
 #include "engine/duplicates.h"
 #include "engine/geometry/line.h"
+#include "engine/geometry/quad.h"
 #include "engine/oned/hooks.h"
 #include "engine/oned/line_layout.h"
 #include "engine/oned/line_reader.h"
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
+#include <tuple>
 
 namespace skaldo {
 namespace {
@@ -50,8 +53,12 @@ bool isWorthScanning(const ScanArea& area)
 /** The families at work on one level's lines, and what they have read. */
 class LineScan {
 public:
-    /** Where a higher level follows, a symbol that was read only in part is held back for it. */
-    LineScan(const ONEDCtx& ctx, bool higherLevelFollows) : ctx_(ctx), reader_(ctx), holdsBackParts_(higherLevelFollows)
+    /**
+     * Where a higher level follows, a symbol that was read only in part is held back for it. Nothing read from the bars
+     * of one held back, by this level or a lower one, is reported, unless it is the whole symbol.
+     */
+    LineScan(const ONEDCtx& ctx, bool higherLevelFollows, std::span<const TQCodeResult> heldBackBelow)
+        : ctx_(ctx), reader_(ctx), holdsBackParts_(higherLevelFollows), heldBackBelow_(heldBackBelow)
     {
         for (const LineHook& hook : lineHooks()) {
             if (hook.family & ctx.engine.previousPassFamilies())
@@ -99,8 +106,9 @@ private:
             return;
         }
         auto reads = cache_.take();
+        // A symbol read in part goes first, so that what lies on its bars is known for what it is.
         std::ranges::stable_sort(reads, std::greater{}, [&](const ONEDLineResult& read) {
-            return std::pair(familyOf(read).hook->priority, read.code.bytes.size());
+            return std::tuple(familyOf(read).hook->priority, read.partial, read.code.bytes.size());
         });
         for (ONEDLineResult& read : reads)
             report(std::move(read));
@@ -204,8 +212,16 @@ private:
         }
         if (read.partial && holdsBackParts_)
             heldBack_.push_back(std::move(code));
-        else
+        else if (!liesOnHeldBack(code))
             ctx_.engine.addCodeResult(std::move(code));
+    }
+
+    bool liesOnHeldBack(const TQCodeResult& code) const
+    {
+        const auto isOn = [&](const TQCodeResult& part) {
+            return part.location && TQ_PointInQuad(centerOf(*code.location), *part.location) && !completes(code, part);
+        };
+        return std::ranges::any_of(heldBackBelow_, isOn) || std::ranges::any_of(heldBack_, isOn);
     }
 
     const ONEDCtx& ctx_;
@@ -214,6 +230,7 @@ private:
     ResultCache cache_;
     std::optional<ONEDLineResult> winner_;
     const bool holdsBackParts_;
+    const std::span<const TQCodeResult> heldBackBelow_;
     std::vector<TQCodeResult> heldBack_;
 };
 
@@ -228,7 +245,7 @@ void ONED_scanGrayscale(TQDECCtx& ctx)
     std::vector<TQCodeResult> parts;
     for (int level = effort >= kFirstGradualEffort ? 0 : effort; level <= effort; ++level) {
         const ONEDCtx oned{ctx, ctx.settings, level, paramSetOf(level), scanAreaOf(ctx)};
-        LineScan scan(oned, level < effort);
+        LineScan scan(oned, level < effort, parts);
         scan.run();
         if (ctx.isComplete())
             return;

@@ -18,6 +18,14 @@ constexpr float kQuietZone = 4;
 constexpr Limits kStartLimits{0.7f, 1.4f};
 
 constexpr float kMaxModuleChange = 1 / 0.6f;
+/** The add-on whose check is weak. */
+constexpr std::size_t kWeakDigits = 2;
+/**
+ * In modules: how far its widths may lie from whole counts, at most and beyond the symbol's own on the line that read
+ * both. Misread digits have a width about half a module off.
+ */
+constexpr float kMaxWeakFit = 0.35f;
+constexpr float kMaxFitBeyondSymbol = 0.1f;
 constexpr std::size_t kMaxEntries = 20;
 
 std::optional<ModuleProfile> measureAddOn(const Elements& elements, int first, const Layout& layout, float module)
@@ -79,8 +87,10 @@ std::optional<AddOn> readAddOn(const Elements& elements, int gap, float module, 
         for (const float deformation : deformations) {
             const auto modules = profile->normalize(deformation);
             const auto digits = modules ? readDigits(*layout, modules->counts) : std::nullopt;
-            if (digits && isValidAddOn(*digits))
-                return AddOn{digits->text, {elements.edge(first), elements.edge(first + layout->elements)}};
+            if (digits && isValidAddOn(*digits)) {
+                return AddOn{
+                    digits->text, {elements.edge(first), elements.edge(first + layout->elements)}, modules->worstFit};
+            }
         }
     }
     return std::nullopt;
@@ -100,11 +110,18 @@ void AddOnStore::add(AddOn addOn)
 }
 
 void AddOnStore::readBehind(const Elements& elements, int gap, float module, std::span<const float> deformations,
-                            bool symbolWasRead)
+                            std::optional<float> symbolFit)
 {
-    if (auto addOn = readAddOn(elements, gap, module, deformations))
+    auto addOn = readAddOn(elements, gap, module, deformations);
+    const auto isSure = [&](const AddOn& read) {
+        return read.digits.size() != kWeakDigits ||
+               (symbolFit && read.worstFit < kMaxWeakFit && read.worstFit <= *symbolFit + kMaxFitBeyondSymbol);
+    };
+    if (addOn && !isSure(*addOn))
+        addOn.reset();
+    if (addOn)
         add(std::move(*addOn));
-    else if (const auto start = symbolWasRead ? seeAddOnStart(elements, gap, module) : std::nullopt;
+    else if (const auto start = symbolFit ? seeAddOnStart(elements, gap, module) : std::nullopt;
              start && sightings_.size() < kMaxEntries)
         sightings_.push_back(*start);
 }

@@ -13,6 +13,8 @@ namespace skaldo::upcean {
 struct AddOn {
     std::string digits;
     Segment extent;
+    /** Of its module counts, as the decoder measures them. */
+    float worstFit = 0;
 };
 
 struct OutlinedAddOn {
@@ -25,10 +27,12 @@ class AddOnStore {
 public:
     /**
      * Keeps the add-on behind the element `gap`, which follows a symbol with modules of this width. Failing that, and
-     * when the symbol was read there, keeps where an add-on starts whose digits could not be read.
+     * when the symbol was read there, keeps where an add-on starts whose digits could not be read. The symbol's fit is
+     * that of its modules where it was read there: two digits, whose check misses one error in four, are kept only
+     * where they fit whole modules about as well, and well.
      */
     void readBehind(const Elements& elements, int gap, float module, std::span<const float> deformations,
-                    bool symbolWasRead);
+                    std::optional<float> symbolFit);
 
     bool hasFiveDigits() const;
 

@@ -53,6 +53,24 @@ std::vector<Joined> HalfStore::UPC_newHalf(const Half& half, std::uint32_t subco
     return symbols;
 }
 
+bool HalfStore::isAnyOver(const Segment& extent, float overlap) const
+{
+    const float span = extent.length();
+    if (span <= 0)
+        return false;
+    const TQPointF along = (extent.end - extent.start) / span;
+    return std::ranges::any_of(halves_, [&](const Half& half) {
+        const float from = dot(half.extent.start - extent.start, along);
+        const float to = dot(half.extent.end - extent.start, along);
+        const float first = std::min(from, to);
+        const float last = std::max(from, to);
+        const float shared = std::min(last, span) - std::max(first, 0.0f);
+        const bool reachesBeyond = first <= -overlap || last >= span + overlap;
+        return shared >= overlap && reachesBeyond &&
+               std::abs(cross(half.extent.middle() - extent.start, along)) <= span;
+    });
+}
+
 bool HalfStore::isCorroborated(const Half& half) const
 {
     return std::ranges::any_of(halves_, [&](const Half& other) {

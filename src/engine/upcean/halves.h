@@ -44,6 +44,12 @@ public:
      */
     bool isOutvoted(const Half& half) const;
 
+    /**
+     * Whether a half lies over some of the bars between the two points and reaches beyond them: a UPC-E read there is
+     * part of a longer symbol. A half read from the bars of a UPC-E symbol alone lies within them.
+     */
+    bool isAnyOver(const Segment& extent, float overlap) const;
+
     void clear()
     {
         halves_.clear();

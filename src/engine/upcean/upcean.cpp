@@ -12,6 +12,14 @@ namespace {
 
 // Times the outermost bar.
 constexpr int kQuietZone = 4;
+/**
+ * In modules, before and after UPC-E: short of the standard's 9 and 7 by what ink and blur take, and well above the
+ * widest space within a symbol, 4 modules. A UPC-E pattern can be found in the bars of an EAN-13 or UPC-A symbol.
+ */
+constexpr float kUpcEQuietZoneBefore = 6;
+constexpr float kUpcEQuietZoneAfter = 5;
+/** In modules of UPC-E: how much of it a half must cover to show that both lie on the bars of one longer symbol. */
+constexpr float kSharedModules = 3;
 /** The left half of an EAN-13 symbol has the parities of UPC-E in number system 1, and may look like one. */
 constexpr int kSystem1QuietZone = 9;
 
@@ -103,15 +111,23 @@ private:
         const Half* right = nullptr;
     };
 
-    /** Whether other readings of one of its halves may yet overturn it. */
-    static bool mayBeContested(const Best& candidate) { return candidate.left != nullptr; }
+    /** Whether other readings of one of its halves, or a half read over its bars, may yet overturn it. */
+    static bool mayBeContested(const Best& candidate)
+    {
+        return candidate.left != nullptr || candidate.read.code.type == kTypeUpcE;
+    }
 
-    /** The nearest symbol that no rival reading of its halves overturns. */
+    /** The nearest symbol that no rival reading of its halves, and no half over its bars, overturns. */
     const Best* best() const
     {
         const auto holds = [&](const Best& candidate) {
-            return !mayBeContested(candidate) ||
-                   !(halves_.isOutvoted(*candidate.left) || halves_.isOutvoted(*candidate.right));
+            if (!mayBeContested(candidate))
+                return true;
+            if (!candidate.left) {
+                const Segment& extent = candidate.read.extent;
+                return !halves_.isAnyOver(extent, kSharedModules * extent.length() / kUpcE.modules);
+            }
+            return !(halves_.isOutvoted(*candidate.left) || halves_.isOutvoted(*candidate.right));
         };
         const auto best = std::ranges::find_if(candidates_, holds);
         return best == candidates_.end() ? nullptr : &*best;
@@ -140,52 +156,60 @@ private:
     }
 
     void readLayout(const ScanLine& line, const Elements& elements, int at, const Layout& layout,
-                    void (UPCCtx::*add)(const Piece&))
+                    bool (UPCCtx::*add)(const Piece&))
     {
         const auto profile = ModuleProfile::measure(elements, at, layout);
         if (!profile)
             return;
 
         const int end = at + layout.elements;
-        bool hasDigits = false;
+        // Of the readings that the symbol took.
+        std::optional<float> bestFit;
         for (const float deformation : ctx_.params.deformations) {
             const auto modules = profile->normalize(deformation);
-            if (auto digits = modules ? readDigits(layout, modules->counts) : std::nullopt) {
-                hasDigits = true;
-                (this->*add)({line, elements, at, end, *modules, std::move(*digits)});
-            }
+            auto digits = modules ? readDigits(layout, modules->counts) : std::nullopt;
+            if (digits && (this->*add)({line, elements, at, end, *modules, std::move(*digits)}))
+                bestFit = std::min(bestFit.value_or(modules->worstFit), modules->worstFit);
         }
         if ((&layout != &kUpcE && &layout != &kEan13Right) || (flags_ & kEanUpcFlagNoAddOn))
             return;
-        addOns_.readBehind(elements, end, profile->meanModule(), ctx_.params.deformations, hasDigits);
+        addOns_.readBehind(elements, end, profile->meanModule(), ctx_.params.deformations, bestFit);
     }
 
-    void addUpcE(const Piece& piece)
+    bool addUpcE(const Piece& piece)
     {
+        const Modules& modules = piece.modules;
+        if (static_cast<float>(piece.elements[piece.first - 1]) < kUpcEQuietZoneBefore * modules.firstModule ||
+            static_cast<float>(piece.elements[piece.end]) < kUpcEQuietZoneAfter * modules.lastModule)
+            return false;
         const bool allowSystem1 =
             (subcodes_ & kSubcodeUpcE1) && hasWideQuietZones(piece.elements, piece.first, piece.end);
-        if (auto number = decodeUpcE(piece.digits, allowSystem1, !(flags_ & kEanUpcFlagKeepUpcEShort)))
+        auto number = decodeUpcE(piece.digits, allowSystem1, !(flags_ & kEanUpcFlagKeepUpcEShort));
+        if (number)
             keepIfNearer({kTypeUpcE, std::move(*number)}, piece.extent(), 2 * distanceFromCenter(piece.extent()));
+        return number.has_value();
     }
 
-    void addLeftHalf(const Piece& piece)
+    bool addLeftHalf(const Piece& piece)
     {
         if (!isLeftHalf(piece.digits, subcodes_))
-            return;
+            return false;
         const int lastDigit = piece.end - piece.first - kCenterGuard.elements - kDigit.elements;
         const auto beyond = [&](int i) { return toModules(piece.elements[piece.end + i], piece.modules.lastModule); };
         const auto& counts = piece.modules.counts;
         addHalf(piece, Side::Left, {counts[lastDigit], counts[lastDigit + 1], beyond(0), beyond(1)});
+        return true;
     }
 
-    void addRightHalf(const Piece& piece)
+    bool addRightHalf(const Piece& piece)
     {
         if (piece.digits.parities != 0)
-            return;
+            return false;
         const int lastDigit = piece.first - kDigit.elements;
         const auto before = [&](int i) { return toModules(piece.elements[lastDigit + i], piece.modules.firstModule); };
         const auto firstDigit = std::span(piece.modules.counts).subspan(kCenterGuard.elements);
         addHalf(piece, Side::Right, {before(0), before(1), firstDigit[0], firstDigit[1]});
+        return true;
     }
 
     void addHalf(const Piece& piece, Side side, const std::array<int, 4>& seam)
@@ -208,6 +232,12 @@ private:
     {
         const auto firm = std::ranges::find_if(candidates_, [&](const Best& kept) { return !mayBeContested(kept); });
         if (firm != candidates_.end() && score >= firm->score)
+            return;
+        // Every line across a UPC-E symbol reads it again; the nearest reading stands for the others.
+        const auto isNearerUpcE = [&](const Best& kept) {
+            return !left && kept.left == nullptr && kept.read.code.bytes == text.bytes && kept.score <= score;
+        };
+        if (text.type == kTypeUpcE && std::ranges::any_of(candidates_, isNearerUpcE))
             return;
         TQCodeResult code{
             .type = text.type, .bytes = std::move(text.bytes), .modulesX = modulesOf(text.type), .modulesY = 1};

@@ -134,6 +134,80 @@ TEST(EanUpc, DropsAnAddOnWithWrongParitiesOrOfAnotherSymbol)
                 testing::UnorderedElementsAre("4006381333931", "978020175284712"));
 }
 
+TEST(EanUpc, ReadsNoUpcEFromTheBarsOfALongerSymbolCutByTheEdge)
+{
+    // Halves of these symbols, read along a line or cut by the edge, hold the patterns of a UPC-E symbol.
+    constexpr std::tuple<int, const char*, const char*> kSymbols[] = {
+        {BARCODE_EANX, "978158573057", "9781585730575"},
+        {BARCODE_UPCA, "03600029145", "036000291452"},
+    };
+    for (const auto& [symbology, data, text] : kSymbols) {
+        for (const int turns : {0, 1, 2, 3}) {
+            const GrayImage whole = render(symbology, data, {.moduleSize = 2, .quarterTurns = turns});
+            const RectI ink = inkBounds(whole);
+            for (const auto& [modules, first] :
+                 {std::pair(1, true), std::pair(2, true), std::pair(1, false), std::pair(2, false)}) {
+                // Into the bars at either side; the light beyond them is gone.
+                const int in = 2 * modules;
+                const int width = whole.width();
+                const int height = whole.height();
+                RectI cut;
+                if (turns % 2 == 0)
+                    cut = first ? RectI{ink.left + in, 0, width - ink.left - in, height}
+                                : RectI{0, 0, ink.right() - in, height};
+                else
+                    cut = first ? RectI{0, ink.top + in, width, height - ink.top - in}
+                                : RectI{0, 0, width, ink.bottom() - in};
+                const GrayImage picture(whole.view().cropped(cut));
+                TQB_setLevel(5);
+                EXPECT_THAT(scan(picture, kCodeMaskEanUpc), testing::AnyOf(IsNotRead(), IsRead(text)))
+                    << data << ", " << turns << " turns, cut " << modules << " modules in at the "
+                    << (first ? "start" : "end");
+            }
+        }
+    }
+}
+
+TEST(EanUpc, ReadsATwoDigitAddOnOnlyWhereItsDigitsAreAsSureAsTheSymbols)
+{
+    // The parities of two digits miss one error in four: blur and noise must give the symbol alone, not other digits.
+    for (const char* data : {"0762429+80", "0254336+88", "0886102+27"}) {
+        const std::string symbol = data;
+        for (const float tilt : {1.2f, -1.2f}) {
+            const GrayImage picture =
+                render(BARCODE_UPCE, symbol, {.moduleSize = 2, .tilt = tilt, .blur = 0.9f, .noise = 10});
+            for (const int level : {2, 3, 4, 5}) {
+                TQB_setLevel(level);
+                const auto result = scan(picture, kCodeMaskEanUpc);
+                ASSERT_TRUE(result) << data << " at level " << level;
+                const std::string addOn = symbol.substr(symbol.find('+') + 1);
+                EXPECT_THAT(result->bytes, testing::AnyOf(testing::SizeIs(12), testing::EndsWith(addOn)))
+                    << data << ", " << tilt << " degrees, level " << level << ": " << result->bytes;
+            }
+        }
+    }
+}
+
+TEST(EanUpc, ReadsNoTwoDigitAddOnFromAFiveDigitOneCutByTheEdge)
+{
+    // As on a photograph of a book whose add-on runs off the picture.
+    for (const float tilt : {-2.0f, 2.0f}) {
+        const RenderOptions options{.moduleSize = 1.5f, .tilt = tilt};
+        const GrayImage whole = render(BARCODE_EANX, "978158573057+51595", options);
+        const RectI ink = inkBounds(whole);
+        for (const int modules : {10, 14}) {
+            const int right = ink.right() - static_cast<int>(static_cast<float>(modules) * options.moduleSize);
+            const GrayImage picture(whole.view().cropped({0, 0, right, whole.height()}));
+            for (const int level : {4, 5}) {
+                TQB_setLevel(level);
+                TQB_setDirection(kDirectionHorizontal | kDirectionVertical | kDirectionOmni | kDirectionAutodetect);
+                EXPECT_THAT(scan(picture, kCodeMaskEanUpc), testing::AnyOf(IsNotRead(), IsRead("9781585730575")))
+                    << tilt << " degrees, cut " << modules << " modules into the add-on, level " << level;
+            }
+        }
+    }
+}
+
 TEST(EanUpc, JoinsHalvesThatNoLineCrossesTogether)
 {
     constexpr int kMargin = 60;
