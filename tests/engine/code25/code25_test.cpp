@@ -215,11 +215,13 @@ TEST(Code25, AShortTiltedSymbolIsReadWholeOrNotAtAll)
 
 TEST(Code25, TextureIsNotRead)
 {
-    // Along a row of squares, a line finds light runs of one width between dark ones of two.
-    for (const auto& [square, degrees, level] : {std::tuple{5, 10.0f, 4}, {3, 45.0f, 5}}) {
-        EXPECT_THAT(readAtLevel(turnedCheckerboard(400, 300, square, degrees), level), IsNotRead())
-            << square << " px squares turned " << degrees << " degrees, level " << level;
-    }
+    // Along a row of squares, a line finds light runs of one width between dark ones of two, as drawn here.
+    EXPECT_THAT(readAtLevel(turnedCheckerboard(640, 480, 5, 10), 5), IsNotRead());
+
+    std::string widths = encodeBars(BARCODE_C25IND, "61061");
+    for (std::size_t i = 0; i < widths.size(); ++i)
+        widths[i] = i % 2 == 1 ? '8' : widths[i] == '1' ? '1' : '2';
+    EXPECT_THAT(readAtLevel(drawBars(widths, {.moduleSize = 1}), 5), IsNotRead());
 }
 
 TEST(Code25, ASlantingLineDoesNotReadAPieceOfTheSymbol)
