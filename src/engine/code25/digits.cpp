@@ -34,7 +34,7 @@ bool isAllNarrow(const DigitWidths& widths)
 
 /**
  * Where the digits are in the bars alone, the spaces carry nothing and are printed narrow: no wider than the wide bars
- * even where ink spread thins the bars, and as even as the spread leaves them. A line along a row of texture finds
+ * even where ink spread thins the bars, and as even as the narrow bars. A line along a row of texture finds
  * light runs as wide as the dark ones are wide and narrow together.
  */
 bool areBlank(const DigitWidths& spaces, const DigitWidths& bars)
@@ -43,7 +43,7 @@ bool areBlank(const DigitWidths& spaces, const DigitWidths& bars)
     const float mean = static_cast<float>(sumOf(w)) / kDigitElements;
     const DigitWidths b = sorted(bars);
     const float wideBar = static_cast<float>(b[kDigitElements - 1] + b[kDigitElements - 2]) / 2;
-    return mean < wideBar && isAllNarrow(spaces) && kNarrowLimits.admit(mean, w[0]);
+    return mean < wideBar && kNarrowLimits.admit(mean, w[0]) && kNarrowLimits.admit(mean, w[kDigitElements - 1]);
 }
 
 std::optional<MeasuredChar> readDigit(const DigitWidths& widths, std::span<const unsigned> patterns, float tolerance)
