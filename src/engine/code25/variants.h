@@ -6,7 +6,9 @@
 //   kSubcodes, kType, kLayout
 //   kStartElements, kStopElements  from the first element to the first digit, and from the last digit to the quiet zone
 //   isStart(elements, at), isStop(elements, at, start)
-//   kMargin  the light that a read needs before and after its bars, in narrow modules, where they are seen across
+//   kMargin  the light that a read needs before and after its bars where they are seen across, in narrow modules:
+//            more than the widest space of the data, which a line that enters the bars from above may take for a quiet
+//            zone
 
 namespace skaldo::code25 {
 
