@@ -3,6 +3,7 @@
 #include "engine/code25/text.h"
 #include "engine/code25/variants.h"
 #include "engine/oned/parallel_check.h"
+#include "engine/oned/quiet_zones.h"
 
 namespace skaldo {
 namespace code25 {
@@ -10,12 +11,17 @@ namespace {
 
 class CODE25Ctx final : public LineDecoder {
 public:
-    explicit CODE25Ctx(const ONEDCtx& ctx) : settings_(ctx.settings), parallelCheck_(ctx) {}
+    explicit CODE25Ctx(const ONEDCtx& ctx)
+        : settings_(ctx.settings), parallelCheck_(ctx), quietZoneCheck_(ctx.area.image)
+    {
+    }
 
     std::optional<ONEDLineResult> findCandidate(const ScanLine& line) override
     {
-        auto read = readAnyVariant(line.elements);
-        if (!read || line.confirming || readsAlongside(*read))
+        if (line.confirming)
+            return readAnyVariant(line.elements);
+        auto read = readAnyVariant(line.elements, &quietZoneCheck_);
+        if (!read || readsAlongside(*read))
             return read;
         return std::nullopt;
     }
@@ -29,21 +35,26 @@ private:
         });
     }
 
-    std::optional<ONEDLineResult> readAnyVariant(const Elements& elements) const
+    /**
+     * With a check, a read must also find its quiet zones across the bars: a line that leaves them through their top or
+     * bottom, or whose smoothing blurs the narrow elements at the picture's edge into one, takes a margin for a quiet
+     * zone where the data goes on, and the data's narrow elements for a start or a stop.
+     */
+    std::optional<ONEDLineResult> readAnyVariant(const Elements& elements, QuietZoneCheck* check = nullptr) const
     {
-        return firstOf<Interleaved, Standard, Inverted, Matrix, Coop>(elements);
+        return firstOf<Interleaved, Standard, Inverted, Matrix, Coop>(elements, check);
     }
 
     template <typename... Variants>
-    std::optional<ONEDLineResult> firstOf(const Elements& elements) const
+    std::optional<ONEDLineResult> firstOf(const Elements& elements, QuietZoneCheck* check) const
     {
         std::optional<ONEDLineResult> read;
-        static_cast<void>(((read = search<Variants>(elements)) || ...));
+        static_cast<void>(((read = search<Variants>(elements, check)) || ...));
         return read;
     }
 
     template <typename Variant>
-    std::optional<ONEDLineResult> search(const Elements& line) const
+    std::optional<ONEDLineResult> search(const Elements& line, QuietZoneCheck* check) const
     {
         constexpr int kMinElements = Variant::kStartElements + pitchOf(Variant::kLayout) + Variant::kStopElements;
 
@@ -53,15 +64,21 @@ private:
             for (int at = 1; at + kMinElements < elements.size(); ++at) {
                 if (!Variant::isStart(elements, at))
                     continue;
-                if (auto read = C25_checkChars<Variant>(elements, at))
-                    return read;
+                auto read = C25_checkChars<Variant>(elements, at);
+                if (read && (!check || check->passes(read->read, read->quietZones)))
+                    return std::move(read->read);
             }
         }
         return std::nullopt;
     }
 
+    struct Candidate {
+        ONEDLineResult read;
+        QuietZones quietZones;
+    };
+
     template <typename Variant>
-    std::optional<ONEDLineResult> C25_checkChars(const Elements& elements, int start) const
+    std::optional<Candidate> C25_checkChars(const Elements& elements, int start) const
     {
         constexpr int kPitch = pitchOf(Variant::kLayout);
 
@@ -79,11 +96,15 @@ private:
         if (!text)
             return std::nullopt;
         const int end = at + Variant::kStopElements;
-        return makeRead(text->type, std::move(text->bytes), elements, start, end, end - start, run.narrowWidth());
+        return Candidate{
+            makeRead(text->type, std::move(text->bytes), elements, start, end, end - start, run.narrowWidth()),
+            {.leading = elements.toPixels(Variant::kMargin * run.firstModule()),
+             .trailing = elements.toPixels(Variant::kMargin * run.lastModule())}};
     }
 
     const EngineSettings& settings_;
     ParallelCheck parallelCheck_;
+    QuietZoneCheck quietZoneCheck_;
 };
 
 } // namespace

@@ -32,6 +32,20 @@ bool isAllNarrow(const DigitWidths& widths)
     return static_cast<float>(w.back()) < kWideToNarrow.low * static_cast<float>(w[0] + w[1] + w[2]) / kNarrowElements;
 }
 
+/**
+ * Where the digits are in the bars alone, the spaces carry nothing and are printed narrow: no wider than the wide bars
+ * even where ink spread thins the bars, and as even as the narrow bars. A line along a row of texture finds
+ * light runs as wide as the dark ones are wide and narrow together.
+ */
+bool areBlank(const DigitWidths& spaces, const DigitWidths& bars)
+{
+    const DigitWidths w = sorted(spaces);
+    const float mean = static_cast<float>(sumOf(w)) / kDigitElements;
+    const DigitWidths b = sorted(bars);
+    const float wideBar = static_cast<float>(b[kDigitElements - 1] + b[kDigitElements - 2]) / 2;
+    return mean < wideBar && kNarrowLimits.admit(mean, w[0]) && kNarrowLimits.admit(mean, w[kDigitElements - 1]);
+}
+
 std::optional<MeasuredChar> readDigit(const DigitWidths& widths, std::span<const unsigned> patterns, float tolerance)
 {
     const TwoWidths split(widths, static_cast<float>(sorted(widths)[kNarrowElements - 1]));
@@ -68,15 +82,30 @@ bool DigitRun::C25_checkChar(const Elements& elements, int at, float tolerance)
     if (!first)
         return false;
     const auto letter = [](const MeasuredChar& digit) { return static_cast<char>('0' + digit.value); };
+    const auto spaces = elements.take<kDigitElements>(at + 1, stride);
+    const float spaceMean = static_cast<float>(sumOf(spaces)) / kDigitElements;
 
-    if (layout_ != Layout::Interleaved)
+    // In the Matrix layouts, the five elements are bars and spaces.
+    float module = first->narrowWidth;
+    if (layout_ == Layout::Bars) {
+        if (!areBlank(spaces, elements.take<kDigitElements>(at, stride)))
+            return false;
         digits_ += letter(*first);
-    else if (const auto spaces = elements.take<kDigitElements>(at + 1, stride); allowIata_ && isAllNarrow(spaces))
+        module = (first->narrowWidth + spaceMean) / 2;
+    } else if (layout_ != Layout::Interleaved) {
+        digits_ += letter(*first);
+    } else if (allowIata_ && isAllNarrow(spaces)) {
         digits_ += {kNoDigit, letter(*first)};
-    else if (const auto second = readDigit(spaces, kPatterns, tolerance))
+        module = (first->narrowWidth + spaceMean) / 2;
+    } else if (const auto second = readDigit(spaces, kPatterns, tolerance)) {
         digits_ += {letter(*first), letter(*second)};
-    else
+        module = (first->narrowWidth + second->narrowWidth) / 2;
+    } else {
         return false;
+    }
+    if (firstModule_ == 0)
+        firstModule_ = module;
+    lastModule_ = module;
     narrowWidth_ = std::min(narrowWidth_, first->narrowWidth);
     return true;
 }

@@ -30,6 +30,12 @@ public:
     /** Whether a digit could be read only with wider tolerances, so that it takes a check digit to trust the run. */
     bool isRescued() const { return rescued_; }
     float narrowWidth() const { return narrowWidth_; }
+    /**
+     * The narrow module of the first and of the last character: the mean of their narrow bars and spaces, which the
+     * threshold of a line shifts against each other, and which, unlike the outermost bars, a line does not clip.
+     */
+    float firstModule() const { return firstModule_; }
+    float lastModule() const { return lastModule_; }
 
 private:
     bool C25_checkChar(const Elements& elements, int at, float tolerance);
@@ -40,6 +46,8 @@ private:
     std::string digits_;
     bool rescued_ = false;
     float narrowWidth_ = std::numeric_limits<float>::max();
+    float firstModule_ = 0;
+    float lastModule_ = 0;
 };
 
 } // namespace skaldo::code25

@@ -6,6 +6,9 @@
 //   kSubcodes, kType, kLayout
 //   kStartElements, kStopElements  from the first element to the first digit, and from the last digit to the quiet zone
 //   isStart(elements, at), isStop(elements, at, start)
+//   kMargin  the light that a read needs before and after its bars where they are seen across, in narrow modules:
+//            more than the widest space of the data, which a line that enters the bars from above may take for a quiet
+//            zone
 
 namespace skaldo::code25 {
 
@@ -36,6 +39,7 @@ struct Interleaved {
     static constexpr int kStartElements = 4;
     static constexpr int kStopElements = 3;
     static constexpr float kQuietZone = 5;
+    static constexpr float kMargin = 5;
 
     static bool isStart(const Elements& e, int at)
     {
@@ -74,6 +78,7 @@ struct Standard {
     static constexpr int kStartElements = 6;
     static constexpr int kStopElements = 5;
     static constexpr float kQuietZone = 2.5f;
+    static constexpr float kMargin = 5;
 
     static bool isStart(const Elements& e, int at)
     {
@@ -98,6 +103,7 @@ struct Inverted {
     static constexpr int kStartElements = 1 + Standard::kStartElements;
     static constexpr int kStopElements = Standard::kStopElements + 1;
     static constexpr float kQuietZone = 5;
+    static constexpr float kMargin = 5;
 
     static bool isStart(const Elements& e, int at)
     {
@@ -119,6 +125,7 @@ struct Matrix {
     static constexpr int kStopElements = 5;
     static constexpr std::array kModules{2, 1, 1, 1, 1};
     static constexpr float kQuietZone = 5; // modules
+    static constexpr float kMargin = 5;
 
     /** Against the start's mean module: encoders draw its wide bar up to four narrow ones wide. */
     static bool isStart(const Elements& e, int at)
@@ -144,6 +151,7 @@ struct Coop {
     static constexpr int kStartElements = 4;
     static constexpr int kStopElements = 3;
     static constexpr float kQuietZone = 7.5f;
+    static constexpr float kMargin = 7.5f;
 
     static bool isStart(const Elements& e, int at)
     {

@@ -1,5 +1,8 @@
+#include "engine/image/turn.h"
 #include "support/engine/bars.h"
 #include "support/engine/scan.h"
+
+#include <cmath>
 
 namespace skaldo::test {
 namespace {
@@ -7,6 +10,43 @@ namespace {
 std::optional<TQResult> read(int symbology, std::string_view data, const RenderOptions& options = {})
 {
     return scan(render(symbology, data, options), kCodeMaskCode25);
+}
+
+constexpr TQCodeMask kLinearFamilies = kCodeMaskCode39 | kCodeMaskEanUpc | kCodeMaskCode128 | kCodeMaskCode25 |
+                                       kCodeMaskCode93 | kCodeMaskCodabar | kCodeMaskCode11 | kCodeMaskMSI |
+                                       kCodeMaskTelepen;
+
+std::optional<TQResult> readAtLevel(const GrayImage& picture, int level)
+{
+    TQB_setLevel(level);
+    return scan(picture, kLinearFamilies);
+}
+
+/** A checkerboard turned in an editor: each pixel is interpolated between the four nearest of the upright board. */
+GrayImage turnedCheckerboard(int width, int height, int square, float degrees)
+{
+    const float angle = degrees * std::numbers::pi_v<float> / 180;
+    const auto upright = [&](float u, float v) {
+        const auto cell = [&](float t) { return static_cast<int>(std::floor(t / static_cast<float>(square))); };
+        return (cell(u) + cell(v)) % 2 == 0 ? 0.0f : 255.0f;
+    };
+    GrayImage board(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const float dx = static_cast<float>(x) - static_cast<float>(width) / 2;
+            const float dy = static_cast<float>(y) - static_cast<float>(height) / 2;
+            const float u = 4096 + dx * std::cos(angle) + dy * std::sin(angle);
+            const float v = 4096 - dx * std::sin(angle) + dy * std::cos(angle);
+            const float fu = u - std::floor(u);
+            const float fv = v - std::floor(v);
+            const float top =
+                upright(std::floor(u), std::floor(v)) * (1 - fu) + upright(std::floor(u) + 1, std::floor(v)) * fu;
+            const float bottom = upright(std::floor(u), std::floor(v) + 1) * (1 - fu) +
+                                 upright(std::floor(u) + 1, std::floor(v) + 1) * fu;
+            board(x, y) = static_cast<std::uint8_t>(std::lround(top * (1 - fv) + bottom * fv));
+        }
+    }
+    return board;
 }
 
 /** The encoder has neither COOP nor the inverted variant. */
@@ -117,6 +157,71 @@ TEST(Code25, ADoubtfulDigitIsTrustedOnlyInItf14)
     };
     EXPECT_THAT(readDistorted("15400141288763"), IsRead("15400141288763", kTypeItf14));
     EXPECT_THAT(readDistorted("15400141288764"), IsNotRead());
+}
+
+TEST(Code25, ReadsStandardWithItsBarsThinnedOrThickened)
+{
+    // One pixel a module of four: bars of 2 and 10 pixels with spaces of 6, and bars of 6 and 14 with spaces of 2.
+    const std::string digits = "6160582";
+    const std::string bars = encodeBars(BARCODE_C25IND, digits);
+    for (const auto& [narrowBar, wideBar, space] : {std::tuple{'2', ':', '6'}, std::tuple{'6', '>', '2'}}) {
+        std::string widths = bars;
+        for (std::size_t i = 0; i < widths.size(); ++i)
+            widths[i] = i % 2 == 1 ? space : widths[i] == '1' ? narrowBar : wideBar;
+        EXPECT_THAT(scan(drawBars(widths, {.moduleSize = 1}), kCodeMaskCode25), IsRead(digits, kTypeCode25Standard))
+            << narrowBar << space;
+    }
+}
+
+TEST(Code25, NoPieceOfASymbolThatThePictureCutsIsRead)
+{
+    // Cut through its bars, a symbol has lost its start or its stop, and any read of it is a piece.
+    const std::tuple<int, std::string> symbols[] = {
+        {BARCODE_C25INTER, "12345678901234"},
+        {BARCODE_C25IND, "6160582733"},
+        {BARCODE_C25STANDARD, "6160582733"},
+    };
+    constexpr int kModule = 2;
+    for (const auto& [symbology, data] : symbols) {
+        const GrayImage symbol = render(symbology, data, {.moduleSize = kModule, .margin = 40});
+        const RectI ink = inkBounds(symbol);
+        for (const auto& [cut, atStart, turns] : {std::tuple{1, true, 0}, {5, false, 1}, {3, true, 2}}) {
+            const int from = atStart ? ink.left + cut * kModule : 0;
+            const int to = atStart ? symbol.width() : ink.right() - cut * kModule;
+            GrayImage picture(symbol.view().cropped({from, 0, to - from, symbol.height()}));
+            for (int turn = 0; turn < turns; ++turn)
+                picture = turnedClockwise(picture);
+            EXPECT_THAT(readAtLevel(picture, 5), IsNotRead())
+                << data << " cut " << cut << " modules into its " << (atStart ? "start" : "end") << ", " << turns
+                << " quarter turns";
+        }
+    }
+}
+
+TEST(Code25, AShortTiltedSymbolIsReadWholeOrNotAtAll)
+{
+    // A slanting line enters or leaves the bars through their top or bottom, where the light above passes for a
+    // quiet zone.
+    const std::string digits = "12345678901231";
+    for (const float height : {6.0f, 9.0f}) {
+        for (const float tilt : {-4.0f, -3.0f, 2.0f, 5.0f}) {
+            const GrayImage picture =
+                render(BARCODE_C25INTER, digits, {.height = height, .moduleSize = 3, .margin = 100, .tilt = tilt});
+            EXPECT_THAT(readAtLevel(picture, 5), AnyOf(IsNotRead(), IsRead(digits, kTypeItf14)))
+                << height << " modules, " << tilt << " degrees";
+        }
+    }
+}
+
+TEST(Code25, TextureIsNotRead)
+{
+    // Along a row of squares, a line finds light runs of one width between dark ones of two, as drawn here.
+    EXPECT_THAT(readAtLevel(turnedCheckerboard(640, 480, 5, 10), 5), IsNotRead());
+
+    std::string widths = encodeBars(BARCODE_C25IND, "61061");
+    for (std::size_t i = 0; i < widths.size(); ++i)
+        widths[i] = i % 2 == 1 ? '8' : widths[i] == '1' ? '1' : '2';
+    EXPECT_THAT(readAtLevel(drawBars(widths, {.moduleSize = 1}), 5), IsNotRead());
 }
 
 TEST(Code25, ASlantingLineDoesNotReadAPieceOfTheSymbol)
