@@ -117,13 +117,21 @@ void AddOnStore::readBehind(const Elements& elements, int gap, float module, std
         return read.digits.size() != kWeakDigits ||
                (symbolFit && read.worstFit < kMaxWeakFit && read.worstFit <= *symbolFit + kMaxFitBeyondSymbol);
     };
-    if (addOn && !isSure(*addOn))
+    if (addOn && (!isSure(*addOn) || !hasQuietZoneAcross(*addOn, elements, module)))
         addOn.reset();
     if (addOn)
         add(std::move(*addOn));
     else if (const auto start = symbolFit ? seeAddOnStart(elements, gap, module) : std::nullopt;
              start && sightings_.size() < kMaxEntries)
         sightings_.push_back(*start);
+}
+
+bool AddOnStore::hasQuietZoneAcross(const AddOn& addOn, const Elements& elements, float module)
+{
+    if (addOn.digits.size() != kWeakDigits)
+        return true;
+    const ONEDLineResult read{{.bytes = addOn.digits, .moduleSizeX = elements.toPixels(module)}, addOn.extent};
+    return quietZoneCheck_.passes(read, {.trailing = elements.toPixels(kQuietZone * module)});
 }
 
 bool AddOnStore::hasFiveDigits() const

@@ -2,6 +2,7 @@
 
 #include "engine/geometry/quad.h"
 #include "engine/oned/elements.h"
+#include "engine/oned/quiet_zones.h"
 
 #include <optional>
 #include <string>
@@ -25,11 +26,14 @@ struct OutlinedAddOn {
 /** The add-ons of a scan. They are lower than their symbols, so other lines may have read them. */
 class AddOnStore {
 public:
+    explicit AddOnStore(const GrayView& image) : quietZoneCheck_(image) {}
+
     /**
      * Keeps the add-on behind the element `gap`, which follows a symbol with modules of this width. Failing that, and
      * when the symbol was read there, keeps where an add-on starts whose digits could not be read. The symbol's fit is
      * that of its modules where it was read there: two digits, whose check misses one error in four, are kept only
-     * where they fit whole modules about as well, and well.
+     * where they fit whole modules about as well, and well, and with light across their bars after them: a line that
+     * leaves five digits through the top or bottom of their bars reads the first two as an add-on of its own.
      */
     void readBehind(const Elements& elements, int gap, float module, std::span<const float> deformations,
                     std::optional<float> symbolFit);
@@ -52,10 +56,12 @@ private:
     };
 
     void add(AddOn addOn);
+    bool hasQuietZoneAcross(const AddOn& addOn, const Elements& elements, float module);
 
     /** The most trusted first. */
     std::vector<Entry> entries_;
     std::vector<TQPointF> sightings_;
+    QuietZoneCheck quietZoneCheck_;
 };
 
 } // namespace skaldo::upcean

@@ -55,7 +55,8 @@ public:
         : ctx_(ctx),
           subcodes_(ctx.settings.EANUPC_activeSubcodes),
           flags_(ctx.settings.EANUPC_flags),
-          center_(ctx.engine.scanCenter())
+          center_(ctx.engine.scanCenter()),
+          addOns_(ctx.area.image)
     {
     }
 

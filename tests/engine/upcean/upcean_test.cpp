@@ -1,3 +1,4 @@
+#include "engine/image/turn.h"
 #include "engine/upcean/halves.h"
 #include "support/engine/bars.h"
 #include "support/engine/scan.h"
@@ -204,6 +205,25 @@ TEST(EanUpc, ReadsNoTwoDigitAddOnFromAFiveDigitOneCutByTheEdge)
                 EXPECT_THAT(scan(picture, kCodeMaskEanUpc), testing::AnyOf(IsNotRead(), IsRead("9781585730575")))
                     << tilt << " degrees, cut " << modules << " modules into the add-on, level " << level;
             }
+        }
+    }
+}
+
+TEST(EanUpc, ReadsNoTwoDigitAddOnWhereASlantingLineLeavesAFiveDigitOneAfterTwo)
+{
+    // A line that leaves the bars through their top or bottom after two digits finds light where the next digits
+    // stand, and two digits in five pass its check as an add-on of their own; across the bars the next digits show.
+    constexpr float kModule = 2;
+    const GrayImage whole = render(BARCODE_EANX, "304869430516+32608", {.height = 40, .moduleSize = kModule});
+    const RectI ink = inkBounds(whole);
+    TQB_setLevel(4);
+    TQB_setDirection(kDirectionHorizontal | kDirectionVertical | kDirectionOmni | kDirectionAutodetect);
+    for (const int modules : {1, 2, 5, 8}) {
+        const int right = ink.right() - static_cast<int>(static_cast<float>(modules) * kModule);
+        GrayImage picture(whole.view().cropped({0, 0, right, whole.height()}));
+        for (int turns = 0; turns < 4; ++turns, picture = turnedClockwise(picture)) {
+            EXPECT_THAT(scan(picture, kCodeMaskEanUpc), testing::AnyOf(IsNotRead(), IsRead("3048694305169")))
+                << "cut " << modules << " modules into the add-on, " << turns << " quarter turns";
         }
     }
 }
