@@ -1,6 +1,7 @@
 #include "engine/code11/code11.h"
 
 #include "engine/code11/text.h"
+#include "engine/oned/quiet_zones.h"
 #include "engine/oned/saving_decoder.h"
 #include "engine/oned/two_widths.h"
 
@@ -104,7 +105,10 @@ std::optional<Run> C11_checkChars(const Elements& elements, int start)
 
 class CODE11Ctx final : public SavingDecoder {
 public:
-    explicit CODE11Ctx(const EngineSettings& settings) : SavingDecoder(Ties::First), settings_(settings) {}
+    explicit CODE11Ctx(const ONEDCtx& ctx)
+        : SavingDecoder(Ties::First), settings_(ctx.settings), quietZoneCheck_(ctx.area.image)
+    {
+    }
 
 private:
     void search(const Elements& elements, std::vector<RatedRead>& reads) override
@@ -119,13 +123,24 @@ private:
 
             const int length = static_cast<int>(run->letters.size()) + 2;
             const int bars = 3 * length;
+            const int stop = at + (length - 1) * kPitch;
+            // As along the line: the margins that the start and the stop were tested for.
+            const QuietZones quietZones{.leading = elements.toPixels(kQuietZone * static_cast<float>(elements[at])),
+                                        .trailing = elements.toPixels(kQuietZone * static_cast<float>(elements[stop]))};
             reads.push_back({makeRead(kTypeCode11, std::string(*data), elements, at, at + length * kPitch - 1, bars,
                                       run->narrowWidth),
-                             static_cast<double>(data->size())});
+                             static_cast<double>(data->size()), quietZones});
         }
     }
 
+    /**
+     * A line that enters the bars through their top or bottom takes the margin above or below them for a quiet zone,
+     * and a piece of another symbol's bars for a start. Across the bars, the print before it shows.
+     */
+    bool isTrusted(const RatedRead& rated) override { return quietZoneCheck_.passes(rated.read, rated.quietZones); }
+
     const EngineSettings& settings_;
+    QuietZoneCheck quietZoneCheck_;
 };
 
 } // namespace
@@ -133,7 +148,7 @@ private:
 
 std::unique_ptr<LineDecoder> CODE11Ctx_init(const ONEDCtx& ctx)
 {
-    return std::make_unique<code11::CODE11Ctx>(ctx.settings);
+    return std::make_unique<code11::CODE11Ctx>(ctx);
 }
 
 } // namespace skaldo

@@ -1,6 +1,8 @@
 #include "support/engine/bars.h"
 #include "support/engine/scan.h"
 
+#include <utility>
+
 namespace skaldo::test {
 namespace {
 
@@ -44,6 +46,38 @@ TEST(Code11, ReadsAtThreeToOneButNotAcrossAStartCharacter)
     TQB_setFlags(kCodeMaskCode11, 0);
     EXPECT_THAT(scan(drawBars(atThreeToOne(bars)), kCodeMaskCode11), IsRead("0123456789-"));
     EXPECT_THAT(scan(drawBars(std::string(bars).insert(42, bars, 0, 6)), kCodeMaskCode11), IsNotRead());
+}
+
+TEST(Code11, PrintInAQuietZoneKeepsAShortTurnedSymbolFromReading)
+{
+    // Lines across such a symbol leave it through its top or bottom, where the margin above or below passes for the
+    // quiet zone that the print fills.
+    const std::string bars = encodeBars(BARCODE_CODE11, "123-45");
+    TQB_setFlags(kCodeMaskCode11, 0);
+    for (const auto& sighting : shortAndTurned()) {
+        TQB_setLevel(sighting.level);
+        SCOPED_TRACE(testing::Message() << sighting);
+        EXPECT_THAT(scan(drawBars(bars + "21", sighting.options), kCodeMaskCode11), IsNotRead());
+        EXPECT_THAT(scan(drawBars("12" + bars, sighting.options), kCodeMaskCode11), IsNotRead());
+        EXPECT_THAT(scan(drawBars(bars + "91", sighting.options), kCodeMaskCode11), IsRead("123-4552"));
+    }
+}
+
+TEST(Code11, ReadsNoPieceOfAShortTurnedCodabarSymbol)
+{
+    // Codabar's elements at two to one make Code 11 characters, and a line that enters its bars through the top takes
+    // the margin there for a quiet zone.
+    for (const auto& [data, tilt] : {std::pair{"C:0$-8/8/:8.D", 5.12f}, {"A40156-3$8:B", -5.0f}}) {
+        for (const float height : {5.0f, 8.0f}) {
+            for (const int level : {2, 3, 4, 5}) {
+                TQB_setLevel(level);
+                const auto picture = drawBars(encodeBars(BARCODE_CODABAR, data),
+                                              {.height = height, .moduleSize = 4, .margin = 40, .tilt = tilt});
+                EXPECT_THAT(scan(picture, kCodeMaskCode11), IsNotRead())
+                    << data << ", " << height << " modules, level " << level;
+            }
+        }
+    }
 }
 
 } // namespace
