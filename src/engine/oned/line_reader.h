@@ -13,7 +13,9 @@ public:
     template <typename Visitor>
     bool ONED_scanLine(ScanLine line, Visitor&& visit)
     {
-        if (!samples_.ONED_extractLine(ctx_.area, line.ends, line.step))
+        // The lines laid across the picture sample in step with its edge; the chords of a location search measure
+        // from their own start.
+        if (!samples_.ONED_extractLine(ctx_.area, line.ends, line.step, 0, !line.confirming))
             return false;
 
         for (const int smoothing : ctx_.params.smoothings) {

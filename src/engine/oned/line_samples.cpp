@@ -62,6 +62,22 @@ std::optional<Segment> ONED_cropLine(const Segment& line, const GrayView& image)
     return Segment{pointAt(inside->from), pointAt(inside->to)};
 }
 
+/**
+ * The fraction of a step from the start of the cropped line to the first sample. A line that comes onto the picture
+ * from beyond its edge takes its samples in step with the edge's pixels, as a line in the picture does with its own
+ * start: a line laid along the rows then samples whole pixels rather than halfway between them, which would blur every
+ * edge between a bar and a space by half a pixel more.
+ */
+float stepsToWholePixels(const Segment& line, const Segment& cropped, const GrayView& image, float step)
+{
+    const TQRectF centres = {0, 0, static_cast<float>(image.width() - 1), static_cast<float>(image.height() - 1)};
+    const auto onCentres = clip({0, 1}, line.start, line.end - line.start, centres);
+    if (!onCentres || onCentres->from <= 0)
+        return 0;
+    const float lead = distanceF(cropped.start, lerp(line.start, line.end, onCentres->from)) / step;
+    return lead - std::floor(lead);
+}
+
 /** Within half a pixel of the picture's edge, where the outermost pixels are read as they are. */
 float interpolateAtBorder(const GrayView& image, TQPointF p)
 {
@@ -100,17 +116,24 @@ void sampleBilinear(const GrayView& image, TQPointF origin, TQPointF displacemen
 
 bool LineSamples::ONED_extractLineNoAWB(const ScanArea& area, const Segment& line, float step)
 {
+    return sample(area, line, step, false);
+}
+
+bool LineSamples::sample(const ScanArea& area, const Segment& line, float step, bool inStepWithEdge)
+{
     const auto cropped = ONED_cropLine(line, area.image);
     if (!cropped)
         return false;
 
     step_ = std::max(kMinStep, step);
-    const int count = toInt(cropped->length() / step_);
+    const float toWholeStep = inStepWithEdge ? stepsToWholePixels(line, *cropped, area.image, step_) : 0;
+    const int count = toInt(cropped->length() / step_ - toWholeStep);
     if (count < kMinSamples || count > kMaxSamples)
         return false;
 
     displacement_ = normalized(cropped->end - cropped->start) * step_;
-    const auto inside = clip({0, static_cast<float>(count - 1)}, cropped->start, displacement_, pixelArea(area.rect));
+    const TQPointF start = cropped->start + displacement_ * toWholeStep;
+    const auto inside = clip({0, static_cast<float>(count - 1)}, start, displacement_, pixelArea(area.rect));
     if (!inside)
         return false;
     const int first = toInt(std::ceil(inside->from));
@@ -118,15 +141,16 @@ bool LineSamples::ONED_extractLineNoAWB(const ScanArea& area, const Segment& lin
     if (last < first)
         return false;
 
-    origin_ = cropped->start + displacement_ * static_cast<float>(first);
+    origin_ = start + displacement_ * static_cast<float>(first);
     values_.resize(last - first + 1);
     sampleBilinear(area.image, origin_, displacement_, values_);
     return true;
 }
 
-bool LineSamples::ONED_extractLine(const ScanArea& area, const Segment& line, float step, int smoothing)
+bool LineSamples::ONED_extractLine(const ScanArea& area, const Segment& line, float step, int smoothing,
+                                   bool inStepWithEdge)
 {
-    if (!ONED_extractLineNoAWB(area, line, step))
+    if (!sample(area, line, step, inStepWithEdge))
         return false;
 
     float darkest = kWhite;

@@ -51,9 +51,12 @@ class LineSamples {
 public:
     /**
      * Samples the part of the line that lies in the area, every `step` pixels (a quarter at least), and stretches the
-     * values to 0..255. False when that part is too short, too long or too flat.
+     * values to 0..255. False when that part is too short, too long or too flat. A line in step with the edge, laid
+     * across the picture from beyond it, samples in step with the edge's pixels; one that is not, as the chords of a
+     * location search, from the first sample on the picture on.
      */
-    bool ONED_extractLine(const ScanArea& area, const Segment& line, float step, int smoothing = 0);
+    bool ONED_extractLine(const ScanArea& area, const Segment& line, float step, int smoothing = 0,
+                          bool inStepWithEdge = false);
 
     /** The same, but the values stay grey levels and the line may be flat. */
     bool ONED_extractLineNoAWB(const ScanArea& area, const Segment& line, float step);
@@ -75,6 +78,9 @@ public:
     bool hasSwings(int wanted) const;
 
 private:
+    /** Samples as ONED_extractLineNoAWB does, in step with the picture's pixels where the line comes onto it. */
+    bool sample(const ScanArea& area, const Segment& line, float step, bool inStepWithEdge);
+
     std::vector<float> stretched_;
     std::vector<float> values_;
     TQPointF origin_;

@@ -12,10 +12,11 @@ constexpr int kMargin = 60;
 
 class Line : public testing::Test {
 protected:
+    TQRectF whole() const { return {0, 0, static_cast<float>(picture.width()), static_cast<float>(picture.height())}; }
+
     bool sample(const Segment& line, float step = 1)
     {
-        const TQRectF whole{0, 0, static_cast<float>(picture.width()), static_cast<float>(picture.height())};
-        return samples.ONED_extractLine({picture, area.value_or(whole)}, line, step);
+        return samples.ONED_extractLine({picture, area.value_or(whole())}, line, step);
     }
 
     bool sampleAcross(float step = 1) { return sample({{-50, kMargin + 10}, {1000, kMargin + 10}}, step); }
@@ -93,6 +94,21 @@ TEST_F(Line, AMarginAtTheLinesMeanGreyIsOneSpaceUpToTheFirstBar)
         for (const int width : elements.take<5>(1))
             bars.push_back(roundF(elements.toPixels(static_cast<float>(width))));
         EXPECT_THAT(bars, elements.isReversed() ? ElementsAre(3, 3, 9, 6, 3) : ElementsAre(3, 6, 9, 3, 3));
+    }
+}
+
+TEST_F(Line, FromBeyondThePicturesEdgeSamplesItsPixelsAsTheyAre)
+{
+    // Halfway between two pixels, each sample would blur the edges of the bars by half a pixel more.
+    constexpr float kRow = kMargin + 10;
+    for (const Segment& line : {Segment{{-50, kRow}, {1000, kRow}}, Segment{{-7.3f, kRow}, {1000, kRow}},
+                                Segment{{1000, kRow}, {-50, kRow}}}) {
+        ASSERT_TRUE(samples.ONED_extractLine({picture, whole()}, line, 1, 0, true));
+        for (int i = 0; i < samples.count(); ++i) {
+            const TQPointF at = samples.pointAt(static_cast<float>(i));
+            ASSERT_FLOAT_EQ(at.x, std::round(at.x)) << line.start.x << ", sample " << i;
+            ASSERT_EQ(samples.values()[i], picture(toInt(at.x), toInt(kRow))) << line.start.x << ", sample " << i;
+        }
     }
 }
 

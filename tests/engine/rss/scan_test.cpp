@@ -275,6 +275,24 @@ TEST(DataBarExpanded, ReadsEveryLengthInRowsOfAnyWidth)
     }
 }
 
+TEST(DataBarExpanded, ReadsSmallBlurredStackedSymbolsAtTheCheapestLevels)
+{
+    // Modules of two pixels blurred by one leave no room for the lines laid from the picture's edge to blur them more.
+    const std::string data = "[01]98898765432106[3202]012345[15]991231";
+    for (const int level : {1, 2}) {
+        TQB_setLevel(level);
+        for (const int pairsPerRow : {1, 2, 3}) {
+            for (const int turns : {0, 1, 2, 3}) {
+                const auto picture =
+                    render(BARCODE_DBAR_EXPSTK, data,
+                           {.option2 = pairsPerRow, .moduleSize = 2, .quarterTurns = turns, .blur = 1.1f, .noise = 10});
+                EXPECT_THAT(scan(picture, kCodeMaskDataBar), IsRead("0198898765432106320201234515991231"))
+                    << "level " << level << ", " << pairsPerRow << " pairs a row, " << turns << " turns";
+            }
+        }
+    }
+}
+
 TEST(DataBarExpanded, ReadsEveryEncodationMethodAndMode)
 {
     std::vector<std::string> cases = {
