@@ -892,11 +892,11 @@ BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int st
             trail->keep();
         if (box.growth == Growth::Closed)
             return {pointsOf(box)};
-        // A symbol narrower than the seeds' spacing less this box may lie between seeds, up to a step beyond the box of
-        // each: a box that starts a step further out reaches it. Only a box that met nothing starts again, so that
-        // every box that meets dark from the usual start, and where its sides stand, stays as it is. A thorough side
-        // already looks a clear run beyond its first line.
-        if (box.growth == Growth::MetNoDark && clearRun == 1) {
+        // Where a symbol's outline fits between the boxes of neighbouring seeds, a symbol may lie between seeds, up to
+        // a step beyond the box of each: a box that starts a step further out reaches it. Only a box that met nothing
+        // starts again, so that every box that meets dark from the usual start, and where its sides stand, stays as it
+        // is. A thorough side already looks a clear run beyond its first line.
+        if (box.growth == Growth::MetNoDark && clearRun == 1 && seedSpacing - 2 * kSeedBoxRadius > kMinOutline) {
             const int wideRadius = kSeedBoxRadius + lineStep;
             if (!isInside(image, seed, wideRadius))
                 return {};
