@@ -892,6 +892,20 @@ BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int st
             trail->keep();
         if (box.growth == Growth::Closed)
             return {pointsOf(box)};
+        // Where a symbol's outline fits between the boxes of neighbouring seeds, a symbol may lie between seeds, up to
+        // a step beyond the box of each: a box that starts a step further out reaches it. Only a box that met nothing
+        // starts again, so that every box that meets dark from the usual start, and where its sides stand, stays as it
+        // is. A thorough side already looks a clear run beyond its first line.
+        if (box.growth == Growth::MetNoDark && clearRun == 1 && seedSpacing - 2 * kSeedBoxRadius > kMinOutline) {
+            const int wideRadius = kSeedBoxRadius + lineStep;
+            if (!isInside(image, seed, wideRadius))
+                return {};
+            const UprightGrowth wide = withSwingsPutOff(reach, kUprightSides, [&](BoxReach& sides) {
+                UprightBox grown(image, seed, wideRadius, lineStep, clearRun, sides);
+                return UprightGrowth{grown.grow(), grown.corners()};
+            });
+            return {wide.growth == Growth::Closed ? pointsOf(wide) : std::nullopt};
+        }
         // A side whose step is wider than a quiet zone may pass over it into the print beyond, and run out there later,
         // where the finer steps of the near box stop in that zone.
         usualStartHolds = box.growth == Growth::RanOut && nearStepsFiner;

@@ -69,7 +69,8 @@ constexpr int kWidestSeedSpacing = 72;
 /**
  * An upright box. A thorough search moves it pixel by pixel and across narrow gaps. Where the box from the usual start
  * runs out, or is known to, one starts again close around the seed, for a symbol too small to hold a seed further
- * inside it than that start: so it needs to know how far apart the seeds lie, and whether it is in a small picture.
+ * inside it than that start; where it meets no dark, one starts a step further out, for a symbol that lies between
+ * seeds: so it needs to know how far apart the seeds lie, and whether it is in a small picture.
  * Given the trail of the box from the usual start in the view before, it follows that trail and leaves its own.
  */
 BoxSearch detectRectangleVFromPoint(const BinaryView& image, PointI seed, int step, bool thorough, SeedReach& reach,

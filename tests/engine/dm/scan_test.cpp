@@ -228,6 +228,32 @@ TEST(DataMatrix, ReadsASmallSymbolWhereverTheSideOfItsBoxStandsBesideItsCorner)
     }
 }
 
+TEST(DataMatrix, ReadsASmallSymbolThatLiesBetweenTheSeedsOfItsLevel)
+{
+    // The seeds of the lower levels lie further apart than these symbols are wide, and here none lies on the symbol:
+    // the first box around the nearest ones stops a few pixels short of it.
+    struct Case {
+        int level;
+        EncoderSize size;
+        float moduleSize;
+        const char* data;
+        PointI pageSize;
+        PointI at;
+    };
+    const Case cases[] = {
+        {1, kSize10x10, 4, "123456", {730, 520}, {252, 49}}, {1, kSize10x10, 4, "123456", {730, 520}, {471, 123}},
+        {2, kSize10x10, 4, "123456", {730, 520}, {84, 468}}, {2, kSize10x10, 4, "123456", {730, 520}, {421, 37}},
+        {1, kSize12x12, 3, "98765", {730, 520}, {189, 22}},  {1, kSize8x18, 4, "31415", {800, 600}, {232, 52}},
+    };
+    for (const Case& c : cases) {
+        GrayImage page(c.pageSize.x, c.pageSize.y, kWhite);
+        paste(page, draw(dataMatrix(c.data, c.size), {.moduleSize = c.moduleSize, .margin = 0}), c.at);
+        TQB_setLevel(c.level);
+        EXPECT_THAT(read(page), IsRead(c.data))
+            << c.size << " at " << c.moduleSize << " px, level " << c.level << " at " << c.at.x << ", " << c.at.y;
+    }
+}
+
 TEST(DataMatrix, ReadsALargeSymbolAwayFromThePicturesCentreWhereverTheSeedsFallOnIt)
 {
     // Only a few seeds, spread far apart, reach across a symbol this wide; the one nearest the centre lies outside it.
