@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <numbers>
 #include <random>
 
 namespace skaldo {
@@ -164,6 +166,25 @@ TEST(DataBar, ReadsNoLimitedFromTheBarsOfAShortTurnedCodabarSymbol)
         EXPECT_THAT(scan(picture, kCodeMaskDataBar | kCodeMaskCodabar), testing::AnyOf(IsNotRead(), IsRead(whole)))
             << data;
     }
+}
+
+TEST(DataBar, ReadsNoSymbolInATurnedCheckerboard)
+{
+    // Lines across the squares cut runs of many widths, and the widths of any run can be rounded to modules.
+    const auto squares = [](int width, int height, int square, double degrees) {
+        const double angle = degrees * std::numbers::pi / 180;
+        GrayImage board(width, height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const double u = std::floor((x * std::cos(angle) + y * std::sin(angle)) / square);
+                const double v = std::floor((y * std::cos(angle) - x * std::sin(angle)) / square);
+                board(x, y) = std::fmod(u + v, 2) == 0 ? kBlack : kWhite;
+            }
+        }
+        return board;
+    };
+    TQB_setLevel(5);
+    EXPECT_THAT(scan(squares(640, 480, 2, 35), kCodeMaskDataBar), IsNotRead());
 }
 
 TEST(DataBar, DoesNotJoinHalvesOfARowThatLieApart)
