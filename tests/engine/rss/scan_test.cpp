@@ -170,21 +170,26 @@ TEST(DataBar, ReadsNoLimitedFromTheBarsOfAShortTurnedCodabarSymbol)
 
 TEST(DataBar, ReadsNoSymbolInATurnedCheckerboard)
 {
-    // Lines across the squares cut runs of many widths, and the widths of any run can be rounded to modules.
+    // Lines across the squares cut runs of many widths, and the widths of any run can be rounded to modules. Rows of
+    // squares also hold a great many half rows, and some pairs of them pass the check of their characters.
     const auto squares = [](int width, int height, int square, double degrees) {
         const double angle = degrees * std::numbers::pi / 180;
         GrayImage board(width, height);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 const double u = std::floor((x * std::cos(angle) + y * std::sin(angle)) / square);
-                const double v = std::floor((y * std::cos(angle) - x * std::sin(angle)) / square);
+                const double v = std::floor((-x * std::sin(angle) + y * std::cos(angle)) / square);
                 board(x, y) = std::fmod(u + v, 2) == 0 ? kBlack : kWhite;
             }
         }
         return board;
     };
     TQB_setLevel(5);
-    EXPECT_THAT(scan(squares(640, 480, 2, 35), kCodeMaskDataBar), IsNotRead());
+    TQB_setDirection(kDirectionOmni);
+    for (const auto& [square, degrees] : {std::pair{2, 35.0}, {5, 32.0}}) {
+        EXPECT_THAT(scan(squares(640, 480, square, degrees), kCodeMaskDataBar), IsNotRead())
+            << square << " px squares, " << degrees << " degrees";
+    }
 }
 
 TEST(DataBar, DoesNotJoinHalvesOfARowThatLieApart)
