@@ -4,6 +4,8 @@
 #include "engine/rss/characters.h"
 #include "engine/rss/module_profile.h"
 
+#include <cmath>
+
 namespace skaldo::rss {
 namespace {
 
@@ -30,6 +32,12 @@ constexpr std::array<Block, 5> kBlocks{{
 }};
 
 constexpr Limits kDataOverCheckModule{0.75f, 1.25f};
+/**
+ * The mean distance of the sums of neighbouring widths of a data character from its modules. Any widths can be rounded
+ * to modules, and those of print that is no symbol then miss them by a third of a module on average; the edges of a
+ * symbol by a twentieth as a rule, and by little more than a fifth even where it is small and blurred.
+ */
+constexpr float kMaxEdgeSumError = 0.25f; // modules
 constexpr Limits kModuleOverGuard{0.66f, 1.5f};
 /** The symbol begins with one module of light, its whole quiet zone, and ends with five. */
 constexpr float kMinLeadOverGuard = kModuleOverGuard.low;
@@ -89,6 +97,24 @@ std::optional<std::string> dcd14L(const RowModules& modules)
     return itemElementString(value >= kLinkageOffset ? value - kLinkageOffset : value);
 }
 
+/** Ink spread, which widens bars by as much as it narrows spaces, cancels in the sums. */
+float edgeSumError(const Elements& elements, int start, const RowModules& modules, int first)
+{
+    const float module = static_cast<float>(elements.sum(start + first, kCharElements)) / kDataModules;
+    float error = 0;
+    for (int i = first; i + 1 < first + kCharElements; ++i) {
+        const auto sum = static_cast<float>(elements[start + i] + elements[start + i + 1]);
+        error += std::abs(sum / module - static_cast<float>(modules[i] + modules[i + 1]));
+    }
+    return error / (kCharElements - 1);
+}
+
+bool fitsModules(const Elements& elements, int start, const RowModules& modules)
+{
+    return edgeSumError(elements, start, modules, kLeft) <= kMaxEdgeSumError &&
+           edgeSumError(elements, start, modules, kRight) <= kMaxEdgeSumError;
+}
+
 bool hasMargins(const Elements& elements, int start)
 {
     return static_cast<float>(elements[start]) >=
@@ -113,7 +139,8 @@ std::optional<ONEDLineResult> RSSLIM_findCandidate(const Elements& elements)
         const auto knots = measureBlocks(kBlocks, elements, start);
         RowModules modules{};
         if (!hasProportions(knots) ||
-            ModuleProfile(knots).normalize(elements, start, modules, 1, 0.5f) != kSymbolModules - 2)
+            ModuleProfile(knots).normalize(elements, start, modules, 1, 0.5f) != kSymbolModules - 2 ||
+            !fitsModules(elements, start, modules))
             continue;
 
         if (auto text = dcd14L(modules))

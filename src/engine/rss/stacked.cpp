@@ -21,6 +21,14 @@ constexpr float kMaxAngleBetweenRows = 90; // degrees
  */
 constexpr float kMaxRowLengthSpread = 2;
 constexpr float kMaxRowDistance = 2; // times the length of the shorter row
+/**
+ * Across the bars, the outer ends of the two halves of a symbol lie the width of a row apart where one is above the
+ * other, and the width of the symbol where they lie side by side. How far the distance may be off, of that width:
+ * lines that cross the halves at different heights of tilted bars, and in perspective, measure it up to 4 % short where
+ * they lie side by side and 9 % where one is above the other. Halves of different symbols or of none lie anywhere.
+ */
+constexpr float kMaxSideBySideSpanError = 0.08f;
+constexpr float kMaxStackedSpanError = 0.15f;
 
 constexpr FinderShape kFinderShape{{0.1f, 0.23f}, 0.6597222f};
 constexpr Limits kModuleOverGuard{0.66f, 1.5f};
@@ -94,23 +102,36 @@ std::pair<Quad, Quad> outlinesOf(const Segment& top, const Segment& bottom, cons
     return {topOutline, bottomOutline};
 }
 
-/**
- * The rows of a stacked symbol lie one above the other, over the same stretch across the bars. Two halves that lie
- * side by side, further apart across the bars than half the width of one, are the halves of a symbol in one row.
- */
-bool lieSideBySide(const Quad& top, const Quad& bottom)
+/** Nothing where neither outline is long enough along the bars for their direction to be told. */
+std::optional<TQPointF> acrossBarsOf(const Quad& top, const Quad& bottom)
 {
-    constexpr float kMinBarLength = 3; // pixels, for a direction to be told
+    constexpr float kMinBarLength = 3; // pixels
 
     TQPointF alongBars = top[3] - top[0] + top[2] - top[1];
     if (length(alongBars) < kMinBarLength)
         alongBars = bottom[3] - bottom[0] + bottom[2] - bottom[1];
     if (length(alongBars) < kMinBarLength)
-        return false;
+        return std::nullopt;
+    return perpendicular(normalized(alongBars));
+}
 
-    const TQPointF acrossBars = perpendicular(normalized(alongBars));
+/**
+ * The rows of a stacked symbol lie one above the other, over the same stretch across the bars. Two halves that lie
+ * side by side, further apart across the bars than half the width of one, are the halves of a symbol in one row.
+ */
+bool lieSideBySide(const Quad& top, const Quad& bottom, TQPointF acrossBars)
+{
     const float width = std::abs(dot(midpoint(top[1], top[2]) - midpoint(top[0], top[3]), acrossBars));
     return std::abs(dot(centerOf(bottom) - centerOf(top), acrossBars)) > width / 2;
+}
+
+/** Whether the outer ends of the halves lie as far apart across the bars as in a symbol laid out so. */
+bool spanTheSymbol(const Segment& top, const Segment& bottom, TQPointF acrossBars, bool sideBySide)
+{
+    const float module = (top.length() + bottom.length()) / (2 * (kRowModules - 2));
+    const float width = sideBySide ? kDataBar14Modules - 2 : kRowModules - 2;
+    const float span = std::abs(dot(top.start - bottom.start, acrossBars)) / module;
+    return std::abs(span - width) <= (sideBySide ? kMaxSideBySideSpanError : kMaxStackedSpanError) * width;
 }
 
 /** Around both rows, from the far ends of their bars. */
@@ -197,7 +218,11 @@ std::optional<ONEDLineResult> RSSSTACKCtx::join(const HalfRow& top, const HalfRo
         return std::nullopt;
 
     const auto [topOutline, bottomOutline] = outlinesOf(top.extent, bottom.extent, ctx_.area);
-    if (lieSideBySide(topOutline, bottomOutline)) {
+    const auto acrossBars = acrossBarsOf(topOutline, bottomOutline);
+    const bool sideBySide = acrossBars && lieSideBySide(topOutline, bottomOutline, *acrossBars);
+    if (acrossBars && !spanTheSymbol(top.extent, bottom.extent, *acrossBars, sideBySide))
+        return std::nullopt;
+    if (sideBySide) {
         const Quad outline = rowOutline(topOutline, bottomOutline);
         return ONEDLineResult{{.type = kTypeDataBar14,
                                .bytes = std::move(item->text),

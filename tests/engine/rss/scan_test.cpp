@@ -1,9 +1,12 @@
 #include "engine/checks/check_digit.h"
+#include "support/engine/bars.h"
 #include "support/engine/render.h"
 #include "support/engine/scan.h"
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <numbers>
 #include <random>
 
 namespace skaldo {
@@ -145,6 +148,70 @@ TEST(DataBar, DoesNotPairStackedRowsThatLieApart)
     GrayImage together(1000, 700, kWhite);
     paste(together, symbol, {60, 60});
     EXPECT_THAT(scan(together, kCodeMaskDataBar), IsRead("0100330347213420", kTypeDataBarStacked));
+}
+
+TEST(DataBar, ReadsNoLimitedFromTheBarsOfAShortTurnedCodabarSymbol)
+{
+    // Lines along such a symbol cross its bars for the width of a Limited symbol, and round their widths to modules.
+    const struct {
+        std::string_view data;
+        float height;
+        float tilt;
+    } cases[] = {{"D/1:87010$01+/8A", 9, -14.31f}, {"D3-34132422+3A", 8, 14.63f}};
+    TQB_setLevel(5);
+    for (const auto& [data, height, tilt] : cases) {
+        const GrayImage picture = drawBars(atThreeToOne(encodeBars(BARCODE_CODABAR, data)),
+                                           {.height = height, .moduleSize = 4, .margin = 40, .tilt = tilt});
+        const std::string whole(data.substr(1, data.size() - 2));
+        EXPECT_THAT(scan(picture, kCodeMaskDataBar | kCodeMaskCodabar), testing::AnyOf(IsNotRead(), IsRead(whole)))
+            << data;
+    }
+}
+
+TEST(DataBar, ReadsNoSymbolInATurnedCheckerboard)
+{
+    // Lines across the squares cut runs of many widths, and the widths of any run can be rounded to modules. Rows of
+    // squares also hold a great many half rows, and some pairs of them pass the check of their characters.
+    const auto squares = [](int width, int height, int square, double degrees) {
+        const double angle = degrees * std::numbers::pi / 180;
+        GrayImage board(width, height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const double u = std::floor((x * std::cos(angle) + y * std::sin(angle)) / square);
+                const double v = std::floor((-x * std::sin(angle) + y * std::cos(angle)) / square);
+                board(x, y) = std::fmod(u + v, 2) == 0 ? kBlack : kWhite;
+            }
+        }
+        return board;
+    };
+    TQB_setLevel(5);
+    TQB_setDirection(kDirectionOmni);
+    for (const auto& [square, degrees] : {std::pair{2, 35.0}, {5, 32.0}}) {
+        EXPECT_THAT(scan(squares(640, 480, square, degrees), kCodeMaskDataBar), IsNotRead())
+            << square << " px squares, " << degrees << " degrees";
+    }
+}
+
+TEST(DataBar, DoesNotJoinHalvesOfARowThatLieApart)
+{
+    // As in the test below, but with the right half moved along the row, further from the left or into it.
+    constexpr int kBands = 4;
+    const BitMatrix row = encodeModules(BARCODE_DBAR_OMN, "0001234567890");
+    for (const int shift : {-16, 16}) {
+        BitMatrix halves(row.width() + std::abs(shift), kBands);
+        const int left = std::max(-shift, 0);
+        const auto copy = [&](int band, int from, int to, int offset) {
+            for (int x = from; x < to; ++x)
+                halves.set(x + offset, band, row.get(x, 0));
+        };
+        copy(0, 0, 49, left);
+        for (int band = 1; band < kBands - 1; ++band) {
+            copy(band, 0, 6, left);
+            copy(band, 90, row.width(), left + shift);
+        }
+        copy(kBands - 1, 42, row.width(), left + shift);
+        EXPECT_THAT(scan(draw(halves, {}, 12), kCodeMaskDataBar), IsNotRead()) << shift << " modules";
+    }
 }
 
 TEST(DataBar, ReadsTheHalvesOfOneRowAsOneSymbol)
