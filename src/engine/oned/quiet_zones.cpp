@@ -229,19 +229,19 @@ private:
     float module_;
 };
 
-/** Light at every height where the bar goes on, and there is one. */
-bool isQuiet(const MarginWalk& walk, float width, float space, float module, bool passesDots)
+/** Light at every height where the bar goes on, and there is one, unless a faint bar passes. */
+bool isQuiet(const MarginWalk& walk, float width, float space, float module, const QuietZones& needed)
 {
     if (width <= 0)
         return true;
     bool inBars = false;
     for (const float height : kHeights) {
-        const Margin margin = walk.at(height * module, width, space, passesDots);
+        const Margin margin = walk.at(height * module, width, space, needed.passesDots);
         if (margin == Margin::Dark)
             return false;
         inBars = inBars || margin == Margin::Light;
     }
-    return inBars;
+    return inBars || needed.passesFaintBar;
 }
 
 } // namespace
@@ -267,9 +267,9 @@ bool hasQuietZonesAcross(const GrayView& image, const ONEDLineResult& read, cons
         return darkest;
     };
     return isQuiet(MarginWalk(image, *bars, darkestNear(read.extent.start + intoBar), -bars->normal, module),
-                   needed.leading * cosine, needed.leadingSpace * cosine, module, needed.passesDots) &&
+                   needed.leading * cosine, needed.leadingSpace * cosine, module, needed) &&
            isQuiet(MarginWalk(image, *bars, darkestNear(read.extent.end - intoBar), bars->normal, module),
-                   needed.trailing * cosine, needed.trailingSpace * cosine, module, needed.passesDots);
+                   needed.trailing * cosine, needed.trailingSpace * cosine, module, needed);
 }
 
 } // namespace skaldo

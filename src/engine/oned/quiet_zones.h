@@ -22,6 +22,12 @@ struct QuietZones {
      * run between, are print that no line could join to the outermost bar.
      */
     bool passesDots = false;
+    /**
+     * Whether a margin passes where the outermost bar is nowhere darker than halfway between the symbol's bars and
+     * spaces, as a narrow bar of a small blurred symbol is: the margin beyond it can then not be told apart, and only
+     * print that is found beside a bar speaks against it.
+     */
+    bool passesFaintBar = false;
 };
 
 /**

@@ -1,6 +1,7 @@
 #include "engine/upcean/upcean.h"
 
 #include "engine/image/fill.h"
+#include "engine/oned/quiet_zones.h"
 #include "engine/oned/widths.h"
 #include "engine/upcean/add_on.h"
 #include "engine/upcean/halves.h"
@@ -56,7 +57,8 @@ public:
           subcodes_(ctx.settings.EANUPC_activeSubcodes),
           flags_(ctx.settings.EANUPC_flags),
           center_(ctx.engine.scanCenter()),
-          addOns_(ctx.area.image)
+          addOns_(ctx.area.image),
+          quietZoneCheck_(ctx.area.image)
     {
     }
 
@@ -186,9 +188,27 @@ private:
         const bool allowSystem1 =
             (subcodes_ & kSubcodeUpcE1) && hasWideQuietZones(piece.elements, piece.first, piece.end);
         auto number = decodeUpcE(piece.digits, allowSystem1, !(flags_ & kEanUpcFlagKeepUpcEShort));
-        if (number)
-            keepIfNearer({kTypeUpcE, std::move(*number)}, piece.extent(), 2 * distanceFromCenter(piece.extent()));
-        return number.has_value();
+        if (!number || !hasUpcEQuietZonesAcross(piece, *number))
+            return false;
+        keepIfNearer({kTypeUpcE, std::move(*number)}, piece.extent(), 2 * distanceFromCenter(piece.extent()));
+        return true;
+    }
+
+    /**
+     * A line that slants across the bars of a longer symbol can enter them through their bottom and leave them through
+     * their top about as many modules on as a UPC-E symbol has, and takes the light below and above them for its quiet
+     * zones. Across the bars the longer symbol's other bars stand there.
+     */
+    bool hasUpcEQuietZonesAcross(const Piece& piece, const std::string& number)
+    {
+        const Modules& modules = piece.modules;
+        const Elements& elements = piece.elements;
+        const ONEDLineResult read{
+            {.bytes = number, .moduleSizeX = elements.toPixels((modules.firstModule + modules.lastModule) / 2)},
+            piece.extent()};
+        return quietZoneCheck_.passes(read, {.leading = elements.toPixels(kUpcEQuietZoneBefore * modules.firstModule),
+                                             .trailing = elements.toPixels(kUpcEQuietZoneAfter * modules.lastModule),
+                                             .passesFaintBar = true});
     }
 
     bool addLeftHalf(const Piece& piece)
@@ -257,6 +277,7 @@ private:
     /** Sorted by score. */
     std::vector<Best> candidates_;
     AddOnStore addOns_;
+    QuietZoneCheck quietZoneCheck_;
     Segment confirmingLine_;
 };
 

@@ -169,6 +169,40 @@ TEST(EanUpc, ReadsNoUpcEFromTheBarsOfALongerSymbolCutByTheEdge)
     }
 }
 
+TEST(EanUpc, ReadsNoUpcEAlongALineThatCrossesTheBarsOfALongerSymbolFromTheirBottomToTheirTop)
+{
+    // A line at 45 degrees crosses about as many modules of these bars as a UPC-E symbol has, with the light below and
+    // above them on its way in and out. Cut through its end guard, the symbol itself does not read.
+    const GrayImage whole = render(BARCODE_EANX, "978158573057", {.moduleSize = 3});
+    const RectI ink = inkBounds(whole);
+    GrayImage picture(whole.view().cropped({0, 0, ink.right() - 3 * 3, whole.height()}));
+    TQB_setLevel(5);
+    TQB_setDirection(kDirectionHorizontal | kDirectionVertical | kDirectionOmni | kDirectionAutodetect);
+    for (int turns = 0; turns < 2; ++turns, picture = turnedClockwise(picture))
+        EXPECT_THAT(scan(picture, kCodeMaskEanUpc), IsNotRead()) << turns << " quarter turns";
+}
+
+TEST(EanUpc, ReadsSmallBlurredUpcEWhoseOutermostBarsAreFaint)
+{
+    // Across the bars, a narrow bar at 1.5 pixels a module is no darker than the mean of bars and spaces.
+    constexpr std::tuple<const char*, const char*, float, float, float, int, int> kSymbols[] = {
+        {"0289233+00616", "028900000234", -1.1f, 0.8f, 0, 0, 3},
+        {"0007896+21", "000789000062", -2.0f, 0.8f, 0, 3, 3},
+        {"0562138", "056213000085", 0.1f, 0.7f, 10, 3, 4},
+    };
+    for (const auto& [data, number, tilt, blur, noise, turns, level] : kSymbols) {
+        const GrayImage picture =
+            render(BARCODE_UPCE, data,
+                   {.moduleSize = 1.5f, .quarterTurns = turns, .tilt = tilt, .blur = blur, .noise = noise});
+        TQB_setLevel(level);
+        TQB_setDirection(level >= 4 ? kDirectionHorizontal | kDirectionVertical | kDirectionOmni | kDirectionAutodetect
+                                    : kDirectionHorizontal | kDirectionVertical);
+        const auto result = scan(picture, kCodeMaskEanUpc);
+        ASSERT_TRUE(result) << data;
+        EXPECT_THAT(result->bytes, testing::StartsWith(number)) << data;
+    }
+}
+
 TEST(EanUpc, ReadsATwoDigitAddOnOnlyWhereItsDigitsAreAsSureAsTheSymbols)
 {
     // The parities of two digits miss one error in four: blur and noise must give the symbol alone, not other digits.
