@@ -112,24 +112,27 @@ void ElementCutter::measureRelief(std::span<const float> values, const EdgeOptio
         return static_cast<float>(sums[i + reach + 1] - sums[i - reach]) / static_cast<float>(2 * reach + 1);
     };
 
-    const Windows constant(first);
-    const bool varies = std::abs(change) > kMinModuleChange;
-    const auto windowsAt = [&](int i) { return varies ? Windows(first + change * static_cast<float>(i)) : constant; };
-
-    relief_.resize(count);
-    for (int i = 0; i < count; ++i) {
-        const Windows windows = windowsAt(i);
-        relief_[i] = meanAround(i, windows.shortReach) - meanAround(i, windows.longReach);
-    }
-
-    if (options.wide) {
-        shortMeans_.resize(count);
-        wideMeans_.resize(count);
+    const auto measure = [&](auto windowsAt) {
+        relief_.resize(count);
         for (int i = 0; i < count; ++i) {
-            shortMeans_[i] = meanAround(i, windowsAt(i).shortReach);
-            wideMeans_[i] = meanAround(i, windowsAt(i).wideReach);
+            const Windows windows = windowsAt(i);
+            relief_[i] = meanAround(i, windows.shortReach) - meanAround(i, windows.longReach);
         }
-    }
+        if (options.wide) {
+            shortMeans_.resize(count);
+            wideMeans_.resize(count);
+            for (int i = 0; i < count; ++i) {
+                shortMeans_[i] = meanAround(i, windowsAt(i).shortReach);
+                wideMeans_[i] = meanAround(i, windowsAt(i).wideReach);
+            }
+        }
+    };
+    // Windows of one size for the whole line leave loops that the compiler runs on several samples at once.
+    const bool varies = std::abs(change) > kMinModuleChange;
+    if (varies)
+        measure([&](int i) { return Windows(first + change * static_cast<float>(i)); });
+    else
+        measure([constant = Windows(first)](int) { return constant; });
     sumsPadding_ = padding;
     firstModule_ = first;
     moduleChange_ = varies ? change : 0;
