@@ -42,6 +42,17 @@ std::uint16_t toWidth(int tenths)
 
 } // namespace
 
+Elements KeptElements::keep(const Elements& elements)
+{
+    assert(!elements.isReversed());
+    widths_.assign(elements.widths_, elements.widths_ + elements.size_);
+    edges_.assign(elements.edges_, elements.edges_ + elements.size_ + 1);
+    firstIsSpace_ = elements.firstIsSpace_;
+    origin_ = elements.origin_;
+    displacement_ = elements.displacement_;
+    return this->elements();
+}
+
 Elements ElementCutter::ONED_extractElements(const LineSamples& samples, float threshold, const EdgeOptions& options)
 {
     if (samples.count() < kMinSamples)
