@@ -3,7 +3,10 @@
 #include "engine/image/pixel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 
 namespace skaldo {
@@ -98,18 +101,72 @@ float interpolateAtBorder(const GrayView& image, TQPointF p)
     return top + down * (lower - top);
 }
 
+/**
+ * As interpolate() on each sample of a run that lies inside the last column and row: the same arithmetic, in passes
+ * over the run that the compiler does on several samples at once, so that only the reading of the pixels goes one by
+ * one.
+ */
+template <int Run>
+void interpolateRun(const GrayView& image, TQPointF origin, TQPointF displacement, int first, float* out)
+{
+    std::array<float, Run> x;
+    std::array<float, Run> y;
+    std::array<int, Run> column;
+    std::array<int, Run> row;
+    for (int k = 0; k < Run; ++k) {
+        const TQPointF p = origin + displacement * static_cast<float>(first + k);
+        x[k] = p.x;
+        y[k] = p.y;
+        column[k] = static_cast<int>(p.x);
+        row[k] = static_cast<int>(p.y);
+    }
+    std::array<float, Run> upperLeft;
+    std::array<float, Run> upperRight;
+    std::array<float, Run> lowerLeft;
+    std::array<float, Run> lowerRight;
+    const std::uint8_t* const pixels = &image(0, 0);
+    const std::ptrdiff_t stride = image.stride();
+    for (int k = 0; k < Run; ++k) {
+        const std::uint8_t* upper = pixels + row[k] * stride + column[k];
+        upperLeft[k] = upper[0];
+        upperRight[k] = upper[1];
+        lowerLeft[k] = upper[stride];
+        lowerRight[k] = upper[stride + 1];
+    }
+    for (int k = 0; k < Run; ++k) {
+        const float across = x[k] - static_cast<float>(column[k]);
+        const float top = upperLeft[k] + across * (upperRight[k] - upperLeft[k]);
+        const float bottom = lowerLeft[k] + across * (lowerRight[k] - lowerLeft[k]);
+        out[k] = top + (y[k] - static_cast<float>(row[k])) * (bottom - top);
+    }
+}
+
 void sampleBilinear(const GrayView& image, TQPointF origin, TQPointF displacement, std::span<float> out)
 {
+    constexpr int kRun = 16;
+
     const float right = static_cast<float>(image.width() - 1);
     const float bottom = static_cast<float>(image.height() - 1);
+    const auto pointAt = [&](int i) { return origin + displacement * static_cast<float>(i); };
+    const auto isInside = [&](TQPointF p) { return p.x >= 0 && p.y >= 0 && p.x < right && p.y < bottom; };
+    const auto sampleAt = [&](int i) {
+        const TQPointF p = pointAt(i);
+        out[i] = isInside(p) ? interpolate(image, p.x, p.y) : interpolateAtBorder(image, p);
+    };
+
     const int count = static_cast<int>(out.size());
-    for (int i = 0; i < count; ++i) {
-        const TQPointF p = origin + displacement * static_cast<float>(i);
-        if (p.x >= 0 && p.y >= 0 && p.x < right && p.y < bottom) [[likely]]
-            out[i] = interpolate(image, p.x, p.y);
-        else
-            out[i] = interpolateAtBorder(image, p);
+    int i = 0;
+    // Each coordinate of the points runs one way, even as rounded, so a run whose ends lie inside lies inside.
+    for (; i + kRun <= count; i += kRun) {
+        if (isInside(pointAt(i)) && isInside(pointAt(i + kRun - 1))) [[likely]] {
+            interpolateRun<kRun>(image, origin, displacement, i, &out[i]);
+        } else {
+            for (int k = i; k < i + kRun; ++k)
+                sampleAt(k);
+        }
     }
+    for (; i < count; ++i)
+        sampleAt(i);
 }
 
 } // namespace
