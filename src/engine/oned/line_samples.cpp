@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace skaldo {
 namespace {
@@ -141,6 +142,29 @@ void interpolateRun(const GrayView& image, TQPointF origin, TQPointF displacemen
     }
 }
 
+/** The darkest and the lightest of the values, or white and black for none. */
+std::pair<float, float> extremes(std::span<const float> values)
+{
+    // In lanes that the compiler fills several at once.
+    constexpr std::size_t kLanes = 8;
+    std::array<float, kLanes> darkest;
+    std::array<float, kLanes> lightest;
+    darkest.fill(kWhite);
+    lightest.fill(kBlack);
+    const std::size_t whole = values.size() - values.size() % kLanes;
+    for (std::size_t i = 0; i < whole; i += kLanes) {
+        for (std::size_t k = 0; k < kLanes; ++k) {
+            darkest[k] = std::min(darkest[k], values[i + k]);
+            lightest[k] = std::max(lightest[k], values[i + k]);
+        }
+    }
+    for (std::size_t i = whole; i < values.size(); ++i) {
+        darkest[0] = std::min(darkest[0], values[i]);
+        lightest[0] = std::max(lightest[0], values[i]);
+    }
+    return {std::ranges::min(darkest), std::ranges::max(lightest)};
+}
+
 void sampleBilinear(const GrayView& image, TQPointF origin, TQPointF displacement, std::span<float> out)
 {
     constexpr int kRun = 16;
@@ -210,12 +234,7 @@ bool LineSamples::ONED_extractLine(const ScanArea& area, const Segment& line, fl
     if (!sample(area, line, step, inStepWithEdge))
         return false;
 
-    float darkest = kWhite;
-    float lightest = kBlack;
-    for (const float value : values_) {
-        darkest = std::min(darkest, value);
-        lightest = std::max(lightest, value);
-    }
+    const auto [darkest, lightest] = extremes(values_);
     if (lightest - darkest < kMinContrast)
         return false;
 
