@@ -121,23 +121,21 @@ void interpolateRun(const GrayView& image, TQPointF origin, TQPointF displacemen
         column[k] = static_cast<int>(p.x);
         row[k] = static_cast<int>(p.y);
     }
-    std::array<float, Run> upperLeft;
-    std::array<float, Run> upperRight;
-    std::array<float, Run> lowerLeft;
-    std::array<float, Run> lowerRight;
+    // Each pair of pixels side by side is read at once, the left one in the low byte.
+    std::array<std::uint16_t, Run> upper;
+    std::array<std::uint16_t, Run> lower;
     const std::uint8_t* const pixels = &image(0, 0);
     const std::ptrdiff_t stride = image.stride();
     for (int k = 0; k < Run; ++k) {
-        const std::uint8_t* upper = pixels + row[k] * stride + column[k];
-        upperLeft[k] = upper[0];
-        upperRight[k] = upper[1];
-        lowerLeft[k] = upper[stride];
-        lowerRight[k] = upper[stride + 1];
+        const std::uint8_t* const left = pixels + row[k] * stride + column[k];
+        upper[k] = static_cast<std::uint16_t>(left[0] | left[1] << 8);
+        lower[k] = static_cast<std::uint16_t>(left[stride] | left[stride + 1] << 8);
     }
     for (int k = 0; k < Run; ++k) {
         const float across = x[k] - static_cast<float>(column[k]);
-        const float top = upperLeft[k] + across * (upperRight[k] - upperLeft[k]);
-        const float bottom = lowerLeft[k] + across * (lowerRight[k] - lowerLeft[k]);
+        const auto grey = [](std::uint16_t pair, int shift) { return static_cast<float>((pair >> shift) & 0xFF); };
+        const float top = grey(upper[k], 0) + across * (grey(upper[k], 8) - grey(upper[k], 0));
+        const float bottom = grey(lower[k], 0) + across * (grey(lower[k], 8) - grey(lower[k], 0));
         out[k] = top + (y[k] - static_cast<float>(row[k])) * (bottom - top);
     }
 }
