@@ -3,6 +3,8 @@
 #include "engine/oned/param_set.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numeric>
 
@@ -71,17 +73,32 @@ void ElementCutter::cutAtThreshold(std::span<const float> values, float threshol
     constexpr int kUnit = static_cast<int>(kWidthUnitsPerSample);
     const int count = static_cast<int>(values.size());
 
-    // Gathered without a branch: where a line is noisy, crossings cannot be predicted.
     crossings_.resize(std::max(crossings_.size(), values.size()));
+    isLight_.resize(values.size());
+    std::ranges::transform(values, isLight_.begin(), [=](float value) { return value > threshold; });
+    firstIsSpace_ = !isLight_[0];
+
+    // A block of samples that all lie on the side of the one before them is passed over at once. Within the others,
+    // crossings are gathered without a branch: where a line is noisy, they cannot be predicted.
+    constexpr int kBlock = sizeof(std::uint64_t);
+    const auto block = [&](int first) {
+        std::uint64_t sides = 0;
+        std::memcpy(&sides, &isLight_[first], kBlock);
+        return sides;
+    };
     std::size_t found = 0;
-    bool wasLight = values[0] > threshold;
-    firstIsSpace_ = !wasLight;
-    for (int i = 1; i < count; ++i) {
-        const bool light = values[i] > threshold;
-        crossings_[found] = i;
-        found += light != wasLight;
-        wasLight = light;
+    const auto gather = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            crossings_[found] = i;
+            found += isLight_[i] != isLight_[i - 1];
+        }
+    };
+    int first = 1;
+    for (; first + kBlock <= count; first += kBlock) {
+        if (block(first) != block(first - 1))
+            gather(first, first + kBlock);
     }
+    gather(first, count);
     found = std::min(found, kMaxElements - 2);
 
     widths_.resize(found + 2);

@@ -151,6 +151,8 @@ private:
     std::vector<float> edges_;
     bool firstIsSpace_ = true;
 
+    /** For a threshold: per sample, whether it is lighter, and where the samples cross it. */
+    std::vector<std::uint8_t> isLight_;
     std::vector<int> crossings_;
     std::vector<double> runningSums_;
     int sumsPadding_ = 0;
