@@ -42,6 +42,27 @@ std::uint16_t toWidth(int tenths)
     return static_cast<std::uint16_t>(std::clamp<int>(tenths, 1, std::numeric_limits<std::int16_t>::max()));
 }
 
+/** The first of the values from `from` on, before `end`, whose strength exceeds an edge's relief, or `end`. */
+template <typename Strength>
+int firstEdge(const float* relief, int from, int end, Strength strength)
+{
+    // Most samples lie inside a bar or a space. A block of them is compared at once, without a branch for each.
+    constexpr int kBlock = 8;
+    int i = from;
+    for (; i + kBlock <= end; i += kBlock) {
+        float most = 0;
+        for (int k = 0; k < kBlock; ++k) {
+            const float value = strength(relief[i + k]);
+            most = value > most ? value : most;
+        }
+        if (most > kEdgeRelief)
+            break;
+    }
+    while (i < end && strength(relief[i]) <= kEdgeRelief)
+        ++i;
+    return i;
+}
+
 } // namespace
 
 Elements KeptElements::keep(const Elements& elements)
@@ -185,6 +206,17 @@ bool ElementCutter::standsOut(float from, float to, float sign) const
     return sign * (*peak - wideMeans_[peak - begin]) >= 0;
 }
 
+/**
+ * The first sample from `from` on, before `end`, with the relief of an edge: either way before the first edge (side 0),
+ * and after one, into the other side.
+ */
+int ElementCutter::nextEdgeRelief(int from, int end, float side) const
+{
+    if (side == 0)
+        return firstEdge(relief_.data(), from, end, [](float relief) { return std::abs(relief); });
+    return firstEdge(relief_.data(), from, end, [sign = -side](float relief) { return sign * relief; });
+}
+
 void ElementCutter::cutAtEdges(std::span<const float> values, const EdgeOptions& options)
 {
     measureRelief(values, options);
@@ -194,8 +226,9 @@ void ElementCutter::cutAtEdges(std::span<const float> values, const EdgeOptions&
     // 1 in a space, -1 in a bar, 0 before the first edge.
     float side = 0;
     for (int i = 1; i < count - 1 && edges_.size() < kMaxElements; ++i) {
-        if ((side == 0 ? std::abs(relief_[i]) : -side * relief_[i]) <= kEdgeRelief)
-            continue;
+        i = nextEdgeRelief(i, count - 1, side);
+        if (i == count - 1)
+            break;
         // Before the first edge, a flat stretch stands out against the long mean as soon as that reaches into the
         // first edge, on the side opposite to it, though its grey does not change. After an edge, that side is the
         // one the edge left, which counts for nothing.

@@ -144,6 +144,7 @@ private:
     void cutAtEdges(std::span<const float> values, const EdgeOptions& options);
     void measureRelief(std::span<const float> values, const EdgeOptions& options);
     bool standsOut(float from, float to, float sign) const;
+    int nextEdgeRelief(int from, int end, float side) const;
     /** Whether the grey runs the other way across a sample than its relief says, as it does just ahead of an edge. */
     bool echoesAnEdgeAhead(int index) const;
 
