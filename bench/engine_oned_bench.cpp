@@ -1,5 +1,6 @@
 #include "engine/code_mask.h"
 #include "support/engine/render.h"
+#include "textures.h"
 
 #include <skaldo/engine.h>
 
@@ -66,6 +67,22 @@ BENCHMARK_CAPTURE(effortInCheckers, linear, kLinearFamilies)
     ->DenseRange(1, 5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(effortInCheckers, dataBar, kCodeMaskDataBar)
+    ->ArgName("level")
+    ->DenseRange(1, 5)
+    ->Unit(benchmark::kMillisecond);
+
+/**
+ * A camera frame without a symbol, with every family that is read along lines, PDF417 and DataBar among them: the
+ * argument is the effort level. What each level costs where nothing is read is what every frame before a read costs.
+ */
+void effortWithoutSymbol(benchmark::State& state, const GrayImage& frame)
+{
+    TQB_setLevel(static_cast<int>(state.range(0)));
+    linearScan(state, frame, kCodeMaskLinearGroup);
+    TQB_setLevel(2);
+}
+
+BENCHMARK_CAPTURE(effortWithoutSymbol, ordinaryFrame, bench::ordinaryFrame(kWidth, kHeight))
     ->ArgName("level")
     ->DenseRange(1, 5)
     ->Unit(benchmark::kMillisecond);

@@ -3,6 +3,8 @@
 #include "engine/oned/param_set.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numeric>
 
@@ -40,7 +42,39 @@ std::uint16_t toWidth(int tenths)
     return static_cast<std::uint16_t>(std::clamp<int>(tenths, 1, std::numeric_limits<std::int16_t>::max()));
 }
 
+/** The first of the values from `from` on, before `end`, whose strength exceeds an edge's relief, or `end`. */
+template <typename Strength>
+int firstEdge(const float* relief, int from, int end, Strength strength)
+{
+    // Most samples lie inside a bar or a space. A block of them is compared at once, without a branch for each.
+    constexpr int kBlock = 8;
+    int i = from;
+    for (; i + kBlock <= end; i += kBlock) {
+        float most = 0;
+        for (int k = 0; k < kBlock; ++k) {
+            const float value = strength(relief[i + k]);
+            most = value > most ? value : most;
+        }
+        if (most > kEdgeRelief)
+            break;
+    }
+    while (i < end && strength(relief[i]) <= kEdgeRelief)
+        ++i;
+    return i;
+}
+
 } // namespace
+
+Elements KeptElements::keep(const Elements& elements)
+{
+    assert(!elements.isReversed());
+    widths_.assign(elements.widths_, elements.widths_ + elements.size_);
+    edges_.assign(elements.edges_, elements.edges_ + elements.size_ + 1);
+    firstIsSpace_ = elements.firstIsSpace_;
+    origin_ = elements.origin_;
+    displacement_ = elements.displacement_;
+    return this->elements();
+}
 
 Elements ElementCutter::ONED_extractElements(const LineSamples& samples, float threshold, const EdgeOptions& options)
 {
@@ -60,17 +94,32 @@ void ElementCutter::cutAtThreshold(std::span<const float> values, float threshol
     constexpr int kUnit = static_cast<int>(kWidthUnitsPerSample);
     const int count = static_cast<int>(values.size());
 
-    // Gathered without a branch: where a line is noisy, crossings cannot be predicted.
     crossings_.resize(std::max(crossings_.size(), values.size()));
+    isLight_.resize(values.size());
+    std::ranges::transform(values, isLight_.begin(), [=](float value) { return value > threshold; });
+    firstIsSpace_ = !isLight_[0];
+
+    // A block of samples that all lie on the side of the one before them is passed over at once. Within the others,
+    // crossings are gathered without a branch: where a line is noisy, they cannot be predicted.
+    constexpr int kBlock = sizeof(std::uint64_t);
+    const auto block = [&](int first) {
+        std::uint64_t sides = 0;
+        std::memcpy(&sides, &isLight_[first], kBlock);
+        return sides;
+    };
     std::size_t found = 0;
-    bool wasLight = values[0] > threshold;
-    firstIsSpace_ = !wasLight;
-    for (int i = 1; i < count; ++i) {
-        const bool light = values[i] > threshold;
-        crossings_[found] = i;
-        found += light != wasLight;
-        wasLight = light;
+    const auto gather = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            crossings_[found] = i;
+            found += isLight_[i] != isLight_[i - 1];
+        }
+    };
+    int first = 1;
+    for (; first + kBlock <= count; first += kBlock) {
+        if (block(first) != block(first - 1))
+            gather(first, first + kBlock);
     }
+    gather(first, count);
     found = std::min(found, kMaxElements - 2);
 
     widths_.resize(found + 2);
@@ -112,24 +161,27 @@ void ElementCutter::measureRelief(std::span<const float> values, const EdgeOptio
         return static_cast<float>(sums[i + reach + 1] - sums[i - reach]) / static_cast<float>(2 * reach + 1);
     };
 
-    const Windows constant(first);
-    const bool varies = std::abs(change) > kMinModuleChange;
-    const auto windowsAt = [&](int i) { return varies ? Windows(first + change * static_cast<float>(i)) : constant; };
-
-    relief_.resize(count);
-    for (int i = 0; i < count; ++i) {
-        const Windows windows = windowsAt(i);
-        relief_[i] = meanAround(i, windows.shortReach) - meanAround(i, windows.longReach);
-    }
-
-    if (options.wide) {
-        shortMeans_.resize(count);
-        wideMeans_.resize(count);
+    const auto measure = [&](auto windowsAt) {
+        relief_.resize(count);
         for (int i = 0; i < count; ++i) {
-            shortMeans_[i] = meanAround(i, windowsAt(i).shortReach);
-            wideMeans_[i] = meanAround(i, windowsAt(i).wideReach);
+            const Windows windows = windowsAt(i);
+            relief_[i] = meanAround(i, windows.shortReach) - meanAround(i, windows.longReach);
         }
-    }
+        if (options.wide) {
+            shortMeans_.resize(count);
+            wideMeans_.resize(count);
+            for (int i = 0; i < count; ++i) {
+                shortMeans_[i] = meanAround(i, windowsAt(i).shortReach);
+                wideMeans_[i] = meanAround(i, windowsAt(i).wideReach);
+            }
+        }
+    };
+    // Windows of one size for the whole line leave loops that the compiler runs on several samples at once.
+    const bool varies = std::abs(change) > kMinModuleChange;
+    if (varies)
+        measure([&](int i) { return Windows(first + change * static_cast<float>(i)); });
+    else
+        measure([constant = Windows(first)](int) { return constant; });
     sumsPadding_ = padding;
     firstModule_ = first;
     moduleChange_ = varies ? change : 0;
@@ -154,6 +206,17 @@ bool ElementCutter::standsOut(float from, float to, float sign) const
     return sign * (*peak - wideMeans_[peak - begin]) >= 0;
 }
 
+/**
+ * The first sample from `from` on, before `end`, with the relief of an edge: either way before the first edge (side 0),
+ * and after one, into the other side.
+ */
+int ElementCutter::nextEdgeRelief(int from, int end, float side) const
+{
+    if (side == 0)
+        return firstEdge(relief_.data(), from, end, [](float relief) { return std::abs(relief); });
+    return firstEdge(relief_.data(), from, end, [sign = -side](float relief) { return sign * relief; });
+}
+
 void ElementCutter::cutAtEdges(std::span<const float> values, const EdgeOptions& options)
 {
     measureRelief(values, options);
@@ -163,8 +226,9 @@ void ElementCutter::cutAtEdges(std::span<const float> values, const EdgeOptions&
     // 1 in a space, -1 in a bar, 0 before the first edge.
     float side = 0;
     for (int i = 1; i < count - 1 && edges_.size() < kMaxElements; ++i) {
-        if ((side == 0 ? std::abs(relief_[i]) : -side * relief_[i]) <= kEdgeRelief)
-            continue;
+        i = nextEdgeRelief(i, count - 1, side);
+        if (i == count - 1)
+            break;
         // Before the first edge, a flat stretch stands out against the long mean as soon as that reaches into the
         // first edge, on the side opposite to it, though its grey does not change. After an edge, that side is the
         // one the edge left, which counts for nothing.

@@ -95,10 +95,27 @@ public:
     std::array<Elements, 2> bothWays() const { return {*this, reversed()}; }
 
 private:
+    friend class KeptElements;
+
     const std::uint16_t* widths_ = nullptr;
     const float* edges_ = nullptr;
     int size_ = 0;
     std::ptrdiff_t direction_ = 1;
+    bool firstIsSpace_ = true;
+    TQPointF origin_;
+    TQPointF displacement_;
+};
+
+/** A copy of a list of elements, which stays valid after the next cut. It stops allocating after the longest list. */
+class KeptElements {
+public:
+    /** Keeps a copy of a list as it was cut, read from its start, and gives that. */
+    Elements keep(const Elements& elements);
+    Elements elements() const { return {widths_, edges_, firstIsSpace_, origin_, displacement_}; }
+
+private:
+    std::vector<std::uint16_t> widths_;
+    std::vector<float> edges_{0};
     bool firstIsSpace_ = true;
     TQPointF origin_;
     TQPointF displacement_;
@@ -127,6 +144,7 @@ private:
     void cutAtEdges(std::span<const float> values, const EdgeOptions& options);
     void measureRelief(std::span<const float> values, const EdgeOptions& options);
     bool standsOut(float from, float to, float sign) const;
+    int nextEdgeRelief(int from, int end, float side) const;
     /** Whether the grey runs the other way across a sample than its relief says, as it does just ahead of an edge. */
     bool echoesAnEdgeAhead(int index) const;
 
@@ -134,6 +152,8 @@ private:
     std::vector<float> edges_;
     bool firstIsSpace_ = true;
 
+    /** For a threshold: per sample, whether it is lighter, and where the samples cross it. */
+    std::vector<std::uint8_t> isLight_;
     std::vector<int> crossings_;
     std::vector<double> runningSums_;
     int sumsPadding_ = 0;

@@ -3,8 +3,12 @@
 #include "engine/image/pixel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace skaldo {
 namespace {
@@ -98,18 +102,93 @@ float interpolateAtBorder(const GrayView& image, TQPointF p)
     return top + down * (lower - top);
 }
 
+/**
+ * As interpolate() on each sample of a run that lies inside the last column and row: the same arithmetic, in passes
+ * over the run that the compiler does on several samples at once, so that only the reading of the pixels goes one by
+ * one.
+ */
+template <int Run>
+void interpolateRun(const GrayView& image, TQPointF origin, TQPointF displacement, int first, float* out)
+{
+    std::array<float, Run> x;
+    std::array<float, Run> y;
+    std::array<int, Run> column;
+    std::array<int, Run> row;
+    for (int k = 0; k < Run; ++k) {
+        const TQPointF p = origin + displacement * static_cast<float>(first + k);
+        x[k] = p.x;
+        y[k] = p.y;
+        column[k] = static_cast<int>(p.x);
+        row[k] = static_cast<int>(p.y);
+    }
+    // Each pair of pixels side by side is read at once, the left one in the low byte.
+    std::array<std::uint16_t, Run> upper;
+    std::array<std::uint16_t, Run> lower;
+    const std::uint8_t* const pixels = &image(0, 0);
+    const std::ptrdiff_t stride = image.stride();
+    for (int k = 0; k < Run; ++k) {
+        const std::uint8_t* const left = pixels + row[k] * stride + column[k];
+        upper[k] = static_cast<std::uint16_t>(left[0] | left[1] << 8);
+        lower[k] = static_cast<std::uint16_t>(left[stride] | left[stride + 1] << 8);
+    }
+    for (int k = 0; k < Run; ++k) {
+        const float across = x[k] - static_cast<float>(column[k]);
+        const auto grey = [](std::uint16_t pair, int shift) { return static_cast<float>((pair >> shift) & 0xFF); };
+        const float top = grey(upper[k], 0) + across * (grey(upper[k], 8) - grey(upper[k], 0));
+        const float bottom = grey(lower[k], 0) + across * (grey(lower[k], 8) - grey(lower[k], 0));
+        out[k] = top + (y[k] - static_cast<float>(row[k])) * (bottom - top);
+    }
+}
+
+/** The darkest and the lightest of the values, or white and black for none. */
+std::pair<float, float> extremes(std::span<const float> values)
+{
+    // In lanes that the compiler fills several at once.
+    constexpr std::size_t kLanes = 8;
+    std::array<float, kLanes> darkest;
+    std::array<float, kLanes> lightest;
+    darkest.fill(kWhite);
+    lightest.fill(kBlack);
+    const std::size_t whole = values.size() - values.size() % kLanes;
+    for (std::size_t i = 0; i < whole; i += kLanes) {
+        for (std::size_t k = 0; k < kLanes; ++k) {
+            darkest[k] = std::min(darkest[k], values[i + k]);
+            lightest[k] = std::max(lightest[k], values[i + k]);
+        }
+    }
+    for (std::size_t i = whole; i < values.size(); ++i) {
+        darkest[0] = std::min(darkest[0], values[i]);
+        lightest[0] = std::max(lightest[0], values[i]);
+    }
+    return {std::ranges::min(darkest), std::ranges::max(lightest)};
+}
+
 void sampleBilinear(const GrayView& image, TQPointF origin, TQPointF displacement, std::span<float> out)
 {
+    constexpr int kRun = 16;
+
     const float right = static_cast<float>(image.width() - 1);
     const float bottom = static_cast<float>(image.height() - 1);
+    const auto pointAt = [&](int i) { return origin + displacement * static_cast<float>(i); };
+    const auto isInside = [&](TQPointF p) { return p.x >= 0 && p.y >= 0 && p.x < right && p.y < bottom; };
+    const auto sampleAt = [&](int i) {
+        const TQPointF p = pointAt(i);
+        out[i] = isInside(p) ? interpolate(image, p.x, p.y) : interpolateAtBorder(image, p);
+    };
+
     const int count = static_cast<int>(out.size());
-    for (int i = 0; i < count; ++i) {
-        const TQPointF p = origin + displacement * static_cast<float>(i);
-        if (p.x >= 0 && p.y >= 0 && p.x < right && p.y < bottom) [[likely]]
-            out[i] = interpolate(image, p.x, p.y);
-        else
-            out[i] = interpolateAtBorder(image, p);
+    int i = 0;
+    // Each coordinate of the points runs one way, even as rounded, so a run whose ends lie inside lies inside.
+    for (; i + kRun <= count; i += kRun) {
+        if (isInside(pointAt(i)) && isInside(pointAt(i + kRun - 1))) [[likely]] {
+            interpolateRun<kRun>(image, origin, displacement, i, &out[i]);
+        } else {
+            for (int k = i; k < i + kRun; ++k)
+                sampleAt(k);
+        }
     }
+    for (; i < count; ++i)
+        sampleAt(i);
 }
 
 } // namespace
@@ -153,12 +232,7 @@ bool LineSamples::ONED_extractLine(const ScanArea& area, const Segment& line, fl
     if (!sample(area, line, step, inStepWithEdge))
         return false;
 
-    float darkest = kWhite;
-    float lightest = kBlack;
-    for (const float value : values_) {
-        darkest = std::min(darkest, value);
-        lightest = std::max(lightest, value);
-    }
+    const auto [darkest, lightest] = extremes(values_);
     if (lightest - darkest < kMinContrast)
         return false;
 

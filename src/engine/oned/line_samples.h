@@ -67,6 +67,9 @@ public:
      */
     void smooth(int smoothing);
 
+    /** Whether two smoothings derive the same values: every negative one shifts them by one place. */
+    static bool smoothsAlike(int one, int other) { return one == other || (one < 0 && other < 0); }
+
     std::span<const float> values() const { return values_; }
     int count() const { return static_cast<int>(values_.size()); }
     /** Pixels from one sample to the next. */

@@ -3,6 +3,9 @@
 #include "support/engine/render.h"
 #include "support/engine/scan.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace skaldo::test {
 namespace {
 
@@ -108,6 +111,38 @@ TEST_F(Line, FromBeyondThePicturesEdgeSamplesItsPixelsAsTheyAre)
             const TQPointF at = samples.pointAt(static_cast<float>(i));
             ASSERT_FLOAT_EQ(at.x, std::round(at.x)) << line.start.x << ", sample " << i;
             ASSERT_EQ(samples.values()[i], picture(toInt(at.x), toInt(kRow))) << line.start.x << ", sample " << i;
+        }
+    }
+}
+
+TEST_F(Line, EachSampleBlendsTheFourPixelsAroundItsPoint)
+{
+    // Beyond the last column and row, the outermost pixels go on.
+    const GrayImage noise = uniformNoise(45, 3);
+    const auto pixel = [&](int x, int y) {
+        return static_cast<float>(noise(std::clamp(x, 0, noise.width() - 1), std::clamp(y, 0, noise.height() - 1)));
+    };
+    const auto blend = [&](TQPointF p) {
+        const float x = std::clamp(p.x, 0.0f, static_cast<float>(noise.width() - 1));
+        const float y = std::clamp(p.y, 0.0f, static_cast<float>(noise.height() - 1));
+        const int column = static_cast<int>(std::floor(x));
+        const int row = static_cast<int>(std::floor(y));
+        const float across = x - static_cast<float>(column);
+        const float down = y - static_cast<float>(row);
+        const float top = (1 - across) * pixel(column, row) + across * pixel(column + 1, row);
+        const float bottom = (1 - across) * pixel(column, row + 1) + across * pixel(column + 1, row + 1);
+        return (1 - down) * top + down * bottom;
+    };
+    const TQRectF all = {0, 0, static_cast<float>(noise.width()), static_cast<float>(noise.height())};
+    for (const float degrees : {0.0f, 7.0f, 30.0f, 45.0f, 90.0f, 100.0f, 181.0f, -33.0f}) {
+        for (const float step : {1.0f, 0.7f}) {
+            const TQPointF along = unitVector(toRadians(degrees)) * 40.0f;
+            const TQPointF through = {21.3f, 18.6f};
+            ASSERT_TRUE(samples.ONED_extractLineNoAWB({noise, all}, {through - along, through + along}, step));
+            for (int i = 0; i < samples.count(); ++i) {
+                const TQPointF at = samples.pointAt(static_cast<float>(i));
+                ASSERT_NEAR(samples.values()[i], blend(at), 0.01f) << degrees << " degrees, sample " << i;
+            }
         }
     }
 }
