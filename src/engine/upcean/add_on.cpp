@@ -6,6 +6,8 @@
 #include "engine/upcean/modules.h"
 #include "engine/upcean/text.h"
 
+#include <cmath>
+
 namespace skaldo::upcean {
 namespace {
 
@@ -21,11 +23,11 @@ constexpr float kMaxModuleChange = 1 / 0.6f;
 /** The add-on whose check is weak. */
 constexpr std::size_t kWeakDigits = 2;
 /**
- * In modules: how far its widths may lie from whole counts, at most and beyond the symbol's own on the line that read
- * both. Misread digits have a width about half a module off.
+ * In modules of the add-on: how far the sum of two neighbouring widths may lie from their count. Such sums cancel ink
+ * spread and blur, which widen the element on one side of an edge by as much as they narrow the other, and a digit
+ * misread from noisy widths has one about a module off.
  */
-constexpr float kMaxWeakFit = 0.35f;
-constexpr float kMaxFitBeyondSymbol = 0.1f;
+constexpr float kMaxEdgeSumError = 0.6f;
 constexpr std::size_t kMaxEntries = 20;
 
 std::optional<ModuleProfile> measureAddOn(const Elements& elements, int first, const Layout& layout, float module)
@@ -73,6 +75,28 @@ std::optional<TQPointF> seeAddOnStart(const Elements& elements, int gap, float m
     return elements.edge(first);
 }
 
+/**
+ * Whether the widths of an add-on's elements from `first` on bear out the modules that its digits were read from: as
+ * sums of neighbours throughout, and digit by digit against every other digit.
+ */
+bool isBorneOut(const Elements& elements, int first, const Layout& layout, std::span<const int> counts)
+{
+    const float module = static_cast<float>(elements.sum(first, layout.elements)) / static_cast<float>(layout.modules);
+    for (int i = 0; i + 1 < layout.elements; ++i) {
+        const float sum = static_cast<float>(elements[first + i] + elements[first + i + 1]) / module;
+        if (std::abs(sum - static_cast<float>(counts[i] + counts[i + 1])) >= kMaxEdgeSumError)
+            return false;
+    }
+    int at = 0;
+    for (const Kind kind : layout.kinds) {
+        if (kind == kDigit &&
+            !isNearestDigit(elements.take<kDigit.elements>(first + at), counts.subspan(at, kDigit.elements)))
+            return false;
+        at += kind.elements;
+    }
+    return true;
+}
+
 /** The add-on behind the element `gap`, which follows a symbol with modules of this width. */
 std::optional<AddOn> readAddOn(const Elements& elements, int gap, float module, std::span<const float> deformations)
 {
@@ -88,8 +112,9 @@ std::optional<AddOn> readAddOn(const Elements& elements, int gap, float module, 
             const auto modules = profile->normalize(deformation);
             const auto digits = modules ? readDigits(*layout, modules->counts) : std::nullopt;
             if (digits && isValidAddOn(*digits)) {
-                return AddOn{
-                    digits->text, {elements.edge(first), elements.edge(first + layout->elements)}, modules->worstFit};
+                return AddOn{digits->text,
+                             {elements.edge(first), elements.edge(first + layout->elements)},
+                             isBorneOut(elements, first, *layout, modules->counts)};
             }
         }
     }
@@ -110,18 +135,17 @@ void AddOnStore::add(AddOn addOn)
 }
 
 void AddOnStore::readBehind(const Elements& elements, int gap, float module, std::span<const float> deformations,
-                            std::optional<float> symbolFit)
+                            bool symbolWasRead)
 {
     auto addOn = readAddOn(elements, gap, module, deformations);
     const auto isSure = [&](const AddOn& read) {
-        return read.digits.size() != kWeakDigits ||
-               (symbolFit && read.worstFit < kMaxWeakFit && read.worstFit <= *symbolFit + kMaxFitBeyondSymbol);
+        return read.digits.size() != kWeakDigits || (symbolWasRead && read.isBorneOut);
     };
     if (addOn && (!isSure(*addOn) || !hasQuietZoneAcross(*addOn, elements, module)))
         addOn.reset();
     if (addOn)
         add(std::move(*addOn));
-    else if (const auto start = symbolFit ? seeAddOnStart(elements, gap, module) : std::nullopt;
+    else if (const auto start = symbolWasRead ? seeAddOnStart(elements, gap, module) : std::nullopt;
              start && sightings_.size() < kMaxEntries)
         sightings_.push_back(*start);
 }

@@ -14,8 +14,8 @@ namespace skaldo::upcean {
 struct AddOn {
     std::string digits;
     Segment extent;
-    /** Of its module counts, as the decoder measures them. */
-    float worstFit = 0;
+    /** Whether its widths bear out the modules that its digits were read from, beyond their rounding. */
+    bool isBorneOut = false;
 };
 
 struct OutlinedAddOn {
@@ -30,13 +30,13 @@ public:
 
     /**
      * Keeps the add-on behind the element `gap`, which follows a symbol with modules of this width. Failing that, and
-     * when the symbol was read there, keeps where an add-on starts whose digits could not be read. The symbol's fit is
-     * that of its modules where it was read there: two digits, whose check misses one error in four, are kept only
-     * where they fit whole modules about as well, and well, and with light across their bars after them: a line that
-     * leaves five digits through the top or bottom of their bars reads the first two as an add-on of its own.
+     * when the symbol was read there, keeps where an add-on starts whose digits could not be read. Two digits, whose
+     * check misses one error in four, are kept only where the symbol was read on the same line and their widths bear
+     * out their modules, and with light across their bars after them: a line that leaves five digits through the top
+     * or bottom of their bars reads the first two as an add-on of its own.
      */
     void readBehind(const Elements& elements, int gap, float module, std::span<const float> deformations,
-                    std::optional<float> symbolFit);
+                    bool symbolWasRead);
 
     bool hasFiveDigits() const;
 
