@@ -189,6 +189,24 @@ TEST(EanUpc, ReadsATwoDigitAddOnOnlyWhereItsDigitsAreAsSureAsTheSymbols)
     }
 }
 
+TEST(EanUpc, ReadsBlurredTwoDigitAddOnsWhoseWidthsLieFarFromWholeModules)
+{
+    // Blur moves the edges of a narrow element between wide ones so far that no line gives every width of these
+    // add-ons near a whole module count.
+    constexpr std::tuple<const char*, float, float> kAddOns[] = {
+        {"63", 2.0f, 1.5f}, {"63", 2.0f, -1.5f}, {"42", 1.75f, -1.5f}, {"91", 1.75f, -1.5f}, {"98", 1.75f, -1.5f},
+    };
+    for (const auto& [addOn, moduleSize, tilt] : kAddOns) {
+        const std::string data = fmt::format("0762429+{}", addOn);
+        const GrayImage picture = render(BARCODE_UPCE, data, {.moduleSize = moduleSize, .tilt = tilt, .blur = 0.9f});
+        for (const int level : {3, 5}) {
+            TQB_setLevel(level);
+            EXPECT_THAT(scan(picture, kCodeMaskEanUpc), IsRead(fmt::format("076242000092{}", addOn)))
+                << data << " at " << moduleSize << " px, " << tilt << " degrees, level " << level;
+        }
+    }
+}
+
 TEST(EanUpc, ReadsNoTwoDigitAddOnFromAFiveDigitOneCutByTheEdge)
 {
     // As on a photograph of a book whose add-on runs off the picture.
