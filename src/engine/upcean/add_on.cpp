@@ -28,6 +28,15 @@ constexpr std::size_t kWeakDigits = 2;
  * misread from noisy widths has one about a module off.
  */
 constexpr float kMaxEdgeSumError = 0.6f;
+/**
+ * In modules: the light that the space and the narrow bar before the third digit of five leave with that digit's first
+ * space when blur takes the bar away, at most, and the widest element of a digit. Such light is followed closely by
+ * the bars of more digits.
+ */
+constexpr float kMaxMergedSeparator = 1 + 1 + 4 + 1;
+constexpr float kMaxDigitElement = 4.5f;
+/** Bar, space, bar, space, bar: more than the strokes of a sign printed beside an add-on give. */
+constexpr int kFollowingElements = 5;
 constexpr std::size_t kMaxEntries = 20;
 
 std::optional<ModuleProfile> measureAddOn(const Elements& elements, int first, const Layout& layout, float module)
@@ -97,6 +106,19 @@ bool isBorneOut(const Elements& elements, int first, const Layout& layout, std::
     return true;
 }
 
+/** Whether the light behind the element `end` may be a separator that blur took away, as more digits follow it. */
+bool mayGoOn(const Elements& elements, int end, float module)
+{
+    if (static_cast<float>(elements[end]) >= kMaxMergedSeparator * module ||
+        end + kFollowingElements >= elements.size())
+        return false;
+    for (int i = end + 1; i <= end + kFollowingElements; ++i) {
+        if (static_cast<float>(elements[i]) > kMaxDigitElement * module)
+            return false;
+    }
+    return true;
+}
+
 /** The add-on behind the element `gap`, which follows a symbol with modules of this width. */
 std::optional<AddOn> readAddOn(const Elements& elements, int gap, float module, std::span<const float> deformations)
 {
@@ -138,8 +160,10 @@ void AddOnStore::readBehind(const Elements& elements, int gap, float module, std
                             bool symbolWasRead)
 {
     auto addOn = readAddOn(elements, gap, module, deformations);
+    const int end = gap + 1 + kAddOn2.elements;
     const auto isSure = [&](const AddOn& read) {
-        return read.digits.size() != kWeakDigits || (symbolWasRead && read.isBorneOut);
+        return read.digits.size() != kWeakDigits ||
+               (symbolWasRead && read.isBorneOut && !mayGoOn(elements, end, module));
     };
     if (addOn && (!isSure(*addOn) || !hasQuietZoneAcross(*addOn, elements, module)))
         addOn.reset();

@@ -246,6 +246,32 @@ TEST(EanUpc, ReadsNoTwoDigitAddOnWhereASlantingLineLeavesAFiveDigitOneAfterTwo)
     }
 }
 
+TEST(EanUpc, ReadsNoTwoDigitAddOnWhereBlurTookTheBarAfterTheSecondDigitOfFive)
+{
+    // Blur can take away the narrow bar that parts the second digit of five from the third, and leave light as wide as
+    // a quiet zone behind two digits that pass the check of two; the bars of the next digits follow it closely.
+    const std::string symbol = encodeBars(BARCODE_EANX, "978020175284");
+    const std::string bars = encodeBars(BARCODE_EANX, "978020175284+27069");
+    // Behind the gap: the add-on's start, two digits, then the space and bar before the third digit and its first
+    // space.
+    const std::size_t separator = symbol.size() + 1 + 3 + 4 + 2 + 4;
+    const auto light = static_cast<char>(bars[separator] + bars[separator + 1] + bars[separator + 2] - 2 * '0');
+    const RenderOptions options{.height = 60, .moduleSize = 2};
+    GrayImage picture = drawBars(bars, options);
+    const GrayImage blurred = drawBars(std::string(bars).replace(separator, 3, 1, light), options);
+    // Where noise takes away what blur left of the bar: across the middle of the bars. The picture's edge cuts the
+    // last digit, so that no line reads all five.
+    const RectI band{0, picture.height() * 2 / 5, picture.width(), picture.height() / 5};
+    paste(picture, blurred.view().cropped(band), band.origin());
+    const int right = inkBounds(picture).right() - 4 * static_cast<int>(options.moduleSize);
+    const GrayImage cut(picture.view().cropped({0, 0, right, picture.height()}));
+    for (const int level : {1, 3, 5}) {
+        TQB_setLevel(level);
+        EXPECT_THAT(scan(cut, kCodeMaskEanUpc), testing::AnyOf(IsNotRead(), IsRead("9780201752847")))
+            << "level " << level;
+    }
+}
+
 TEST(EanUpc, JoinsHalvesThatNoLineCrossesTogether)
 {
     constexpr int kMargin = 60;
