@@ -37,6 +37,8 @@ constexpr float kMaxMergedSeparator = 1 + 1 + 4 + 1;
 constexpr float kMaxDigitElement = 4.5f;
 /** Bar, space, bar, space, bar: more than the strokes of a sign printed beside an add-on give. */
 constexpr int kFollowingElements = 5;
+/** In pixels: how far apart two lines must pass, as the thresholds of one line move its edges along it. */
+constexpr float kMinLinesApart = 1;
 constexpr std::size_t kMaxEntries = 20;
 
 std::optional<ModuleProfile> measureAddOn(const Elements& elements, int first, const Layout& layout, float module)
@@ -160,18 +162,32 @@ void AddOnStore::readBehind(const Elements& elements, int gap, float module, std
                             bool symbolWasRead)
 {
     auto addOn = readAddOn(elements, gap, module, deformations);
-    const int end = gap + 1 + kAddOn2.elements;
-    const auto isSure = [&](const AddOn& read) {
-        return read.digits.size() != kWeakDigits ||
-               (symbolWasRead && read.isBorneOut && !mayGoOn(elements, end, module));
-    };
-    if (addOn && (!isSure(*addOn) || !hasQuietZoneAcross(*addOn, elements, module)))
-        addOn.reset();
+    if (addOn && addOn->digits.size() == kWeakDigits) {
+        const bool isBorneOut = addOn->isBorneOut && !mayGoOn(elements, gap + 1 + kAddOn2.elements, module) &&
+                                hasQuietZoneAcross(*addOn, elements, module);
+        if (!isBorneOut || !(symbolWasRead || isReadOnAnotherLine(*addOn)))
+            addOn.reset();
+    }
     if (addOn)
         add(std::move(*addOn));
     else if (const auto start = symbolWasRead ? seeAddOnStart(elements, gap, module) : std::nullopt;
              start && sightings_.size() < kMaxEntries)
         sightings_.push_back(*start);
+}
+
+bool AddOnStore::isReadOnAnotherLine(const AddOn& addOn)
+{
+    const auto isOnAnotherLine = [&](const AddOn& other) {
+        const auto offLine = [&](TQPointF point) {
+            return TQB_getPointDistanceFromLine(point, addOn.extent.start, addOn.extent.end) >= kMinLinesApart;
+        };
+        return other.digits == addOn.digits && (offLine(other.extent.start) || offLine(other.extent.end));
+    };
+    if (std::ranges::any_of(unconfirmed_, isOnAnotherLine))
+        return true;
+    if (unconfirmed_.size() < kMaxEntries)
+        unconfirmed_.push_back(addOn);
+    return false;
 }
 
 bool AddOnStore::hasQuietZoneAcross(const AddOn& addOn, const Elements& elements, float module)

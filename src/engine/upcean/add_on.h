@@ -57,10 +57,14 @@ private:
 
     void add(AddOn addOn);
     bool hasQuietZoneAcross(const AddOn& addOn, const Elements& elements, float module);
+    /** Whether a line apart from this one read the same two digits; otherwise remembers them for the next. */
+    bool isReadOnAnotherLine(const AddOn& addOn);
 
     /** The most trusted first. */
     std::vector<Entry> entries_;
     std::vector<TQPointF> sightings_;
+    /** Two digits read on lines where the symbol was not. */
+    std::vector<AddOn> unconfirmed_;
     QuietZoneCheck quietZoneCheck_;
 };
 
