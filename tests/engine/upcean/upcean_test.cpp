@@ -207,6 +207,27 @@ TEST(EanUpc, ReadsBlurredTwoDigitAddOnsWhoseWidthsLieFarFromWholeModules)
     }
 }
 
+TEST(EanUpc, ReadsATwoDigitAddOnThatTwoLinesReadWhereTheyCouldNotReadTheSymbol)
+{
+    // Below, a smudge turns a digit of the right half into one of even parity; above, the add-on is worn away.
+    const std::string symbol = encodeBars(BARCODE_EANX, "978020175284");
+    const std::string bars = encodeBars(BARCODE_EANX, "978020175284+41");
+    // Behind the start guard, six digits and the centre guard.
+    constexpr std::size_t kRightDigit = 3 + 6 * 4 + 5;
+    const RenderOptions options{.height = 60, .moduleSize = 2};
+    GrayImage picture = drawBars(std::string(bars).replace(kRightDigit, 4, "2311"), options);
+    const GrayImage whole = drawBars(bars, options);
+    const RectI top{0, 0, picture.width(), picture.height() / 2};
+    paste(picture, whole.view().cropped(top), top.origin());
+    const int addOn = inkBounds(drawBars(symbol, options)).right() + 4;
+    paste(picture, GrayImage(picture.width() - addOn, top.height, kWhite), {addOn, 0});
+    TQB_setDirection(kDirectionHorizontal);
+    for (const int level : {1, 3, 5}) {
+        TQB_setLevel(level);
+        EXPECT_THAT(scan(picture, kCodeMaskEanUpc), IsRead("978020175284741")) << "level " << level;
+    }
+}
+
 TEST(EanUpc, ReadsNoTwoDigitAddOnFromAFiveDigitOneCutByTheEdge)
 {
     // As on a photograph of a book whose add-on runs off the picture.
