@@ -27,7 +27,7 @@ constexpr std::size_t kWeakDigits = 2;
  * spread and blur, which widen the element on one side of an edge by as much as they narrow the other, and a digit
  * misread from noisy widths has one about a module off.
  */
-constexpr float kMaxEdgeSumError = 0.6f;
+constexpr float kMaxEdgeSumError = 0.5f;
 /**
  * In modules: the light that the space and the narrow bar before the third digit of five leave with that digit's first
  * space when blur takes the bar away, at most, and the widest element of a digit. Such light is followed closely by

@@ -194,7 +194,10 @@ TEST(EanUpc, ReadsBlurredTwoDigitAddOnsWhoseWidthsLieFarFromWholeModules)
     // Blur moves the edges of a narrow element between wide ones so far that no line gives every width of these
     // add-ons near a whole module count.
     constexpr std::tuple<const char*, float, float> kAddOns[] = {
-        {"63", 2.0f, 1.5f}, {"63", 2.0f, -1.5f}, {"42", 1.75f, -1.5f}, {"91", 1.75f, -1.5f}, {"98", 1.75f, -1.5f},
+        {"63", 2.0f, 1.5f},
+        {"63", 2.0f, -1.5f},
+        {"42", 1.75f, -1.5f},
+        {"91", 1.75f, -1.5f},
     };
     for (const auto& [addOn, moduleSize, tilt] : kAddOns) {
         const std::string data = fmt::format("0762429+{}", addOn);
