@@ -25,7 +25,7 @@ constexpr std::size_t kWeakDigits = 2;
 /**
  * In modules of the add-on: how far the sum of two neighbouring widths may lie from their count. Such sums cancel ink
  * spread and blur, which widen the element on one side of an edge by as much as they narrow the other, and a digit
- * misread from noisy widths has one about a module off.
+ * misread from noisy widths has one at least half a module off.
  */
 constexpr float kMaxEdgeSumError = 0.5f;
 /**
@@ -163,9 +163,9 @@ void AddOnStore::readBehind(const Elements& elements, int gap, float module, std
 {
     auto addOn = readAddOn(elements, gap, module, deformations);
     if (addOn && addOn->digits.size() == kWeakDigits) {
-        const bool isBorneOut = addOn->isBorneOut && !mayGoOn(elements, gap + 1 + kAddOn2.elements, module) &&
-                                hasQuietZoneAcross(*addOn, elements, module);
-        if (!isBorneOut || !(symbolWasRead || isReadOnAnotherLine(*addOn)))
+        const bool isSure = addOn->isBorneOut && !mayGoOn(elements, gap + 1 + kAddOn2.elements, module) &&
+                            hasQuietZoneAcross(*addOn, elements, module);
+        if (!isSure || !(symbolWasRead || isReadOnAnotherLine(*addOn)))
             addOn.reset();
     }
     if (addOn)

@@ -31,9 +31,11 @@ public:
     /**
      * Keeps the add-on behind the element `gap`, which follows a symbol with modules of this width. Failing that, and
      * when the symbol was read there, keeps where an add-on starts whose digits could not be read. Two digits, whose
-     * check misses one error in four, are kept only where the symbol was read on the same line and their widths bear
-     * out their modules, and with light across their bars after them: a line that leaves five digits through the top
-     * or bottom of their bars reads the first two as an add-on of its own.
+     * check misses one error in four, are kept only where their widths bear out their modules, with no bars of more
+     * digits close behind the light after them, and with light across their bars there: a line that leaves five digits
+     * through the top or bottom of their bars, or crosses them where blur took away the bar after the second, reads the
+     * first two as an add-on of its own. And they are kept only where the symbol was read on the same line, or once a
+     * line apart from it has read them too.
      */
     void readBehind(const Elements& elements, int gap, float module, std::span<const float> deformations,
                     bool symbolWasRead);
