@@ -6,6 +6,8 @@
 #include "engine/upcean/modules.h"
 #include "engine/upcean/text.h"
 
+#include <cmath>
+
 namespace skaldo::upcean {
 namespace {
 
@@ -21,11 +23,22 @@ constexpr float kMaxModuleChange = 1 / 0.6f;
 /** The add-on whose check is weak. */
 constexpr std::size_t kWeakDigits = 2;
 /**
- * In modules: how far its widths may lie from whole counts, at most and beyond the symbol's own on the line that read
- * both. Misread digits have a width about half a module off.
+ * In modules of the add-on: how far the sum of two neighbouring widths may lie from their count. Such sums cancel ink
+ * spread and blur, which widen the element on one side of an edge by as much as they narrow the other, and a digit
+ * misread from noisy widths has one at least half a module off.
  */
-constexpr float kMaxWeakFit = 0.35f;
-constexpr float kMaxFitBeyondSymbol = 0.1f;
+constexpr float kMaxEdgeSumError = 0.5f;
+/**
+ * In modules: the light that the space and the narrow bar before the third digit of five leave with that digit's first
+ * space when blur takes the bar away, at most, and the widest element of a digit. Such light is followed closely by
+ * the bars of more digits.
+ */
+constexpr float kMaxMergedSeparator = 1 + 1 + 4 + 1;
+constexpr float kMaxDigitElement = 4.5f;
+/** Bar, space, bar, space, bar: more than the strokes of a sign printed beside an add-on give. */
+constexpr int kFollowingElements = 5;
+/** In pixels: how far apart two lines must pass, as the thresholds of one line move its edges along it. */
+constexpr float kMinLinesApart = 1;
 constexpr std::size_t kMaxEntries = 20;
 
 std::optional<ModuleProfile> measureAddOn(const Elements& elements, int first, const Layout& layout, float module)
@@ -73,6 +86,41 @@ std::optional<TQPointF> seeAddOnStart(const Elements& elements, int gap, float m
     return elements.edge(first);
 }
 
+/**
+ * Whether the widths of an add-on's elements from `first` on bear out the modules that its digits were read from: as
+ * sums of neighbours throughout, and digit by digit against every other digit.
+ */
+bool isBorneOut(const Elements& elements, int first, const Layout& layout, std::span<const int> counts)
+{
+    const float module = static_cast<float>(elements.sum(first, layout.elements)) / static_cast<float>(layout.modules);
+    for (int i = 0; i + 1 < layout.elements; ++i) {
+        const float sum = static_cast<float>(elements[first + i] + elements[first + i + 1]) / module;
+        if (std::abs(sum - static_cast<float>(counts[i] + counts[i + 1])) >= kMaxEdgeSumError)
+            return false;
+    }
+    int at = 0;
+    for (const Kind kind : layout.kinds) {
+        if (kind == kDigit &&
+            !isNearestDigit(elements.take<kDigit.elements>(first + at), counts.subspan(at, kDigit.elements)))
+            return false;
+        at += kind.elements;
+    }
+    return true;
+}
+
+/** Whether the light behind the element `end` may be a separator that blur took away, as more digits follow it. */
+bool mayGoOn(const Elements& elements, int end, float module)
+{
+    if (static_cast<float>(elements[end]) >= kMaxMergedSeparator * module ||
+        end + kFollowingElements >= elements.size())
+        return false;
+    for (int i = end + 1; i <= end + kFollowingElements; ++i) {
+        if (static_cast<float>(elements[i]) > kMaxDigitElement * module)
+            return false;
+    }
+    return true;
+}
+
 /** The add-on behind the element `gap`, which follows a symbol with modules of this width. */
 std::optional<AddOn> readAddOn(const Elements& elements, int gap, float module, std::span<const float> deformations)
 {
@@ -88,8 +136,9 @@ std::optional<AddOn> readAddOn(const Elements& elements, int gap, float module, 
             const auto modules = profile->normalize(deformation);
             const auto digits = modules ? readDigits(*layout, modules->counts) : std::nullopt;
             if (digits && isValidAddOn(*digits)) {
-                return AddOn{
-                    digits->text, {elements.edge(first), elements.edge(first + layout->elements)}, modules->worstFit};
+                return AddOn{digits->text,
+                             {elements.edge(first), elements.edge(first + layout->elements)},
+                             isBorneOut(elements, first, *layout, modules->counts)};
             }
         }
     }
@@ -110,20 +159,35 @@ void AddOnStore::add(AddOn addOn)
 }
 
 void AddOnStore::readBehind(const Elements& elements, int gap, float module, std::span<const float> deformations,
-                            std::optional<float> symbolFit)
+                            bool symbolWasRead)
 {
     auto addOn = readAddOn(elements, gap, module, deformations);
-    const auto isSure = [&](const AddOn& read) {
-        return read.digits.size() != kWeakDigits ||
-               (symbolFit && read.worstFit < kMaxWeakFit && read.worstFit <= *symbolFit + kMaxFitBeyondSymbol);
-    };
-    if (addOn && (!isSure(*addOn) || !hasQuietZoneAcross(*addOn, elements, module)))
-        addOn.reset();
+    if (addOn && addOn->digits.size() == kWeakDigits) {
+        const bool isSure = addOn->isBorneOut && !mayGoOn(elements, gap + 1 + kAddOn2.elements, module) &&
+                            hasQuietZoneAcross(*addOn, elements, module);
+        if (!isSure || !(symbolWasRead || isReadOnAnotherLine(*addOn)))
+            addOn.reset();
+    }
     if (addOn)
         add(std::move(*addOn));
-    else if (const auto start = symbolFit ? seeAddOnStart(elements, gap, module) : std::nullopt;
+    else if (const auto start = symbolWasRead ? seeAddOnStart(elements, gap, module) : std::nullopt;
              start && sightings_.size() < kMaxEntries)
         sightings_.push_back(*start);
+}
+
+bool AddOnStore::isReadOnAnotherLine(const AddOn& addOn)
+{
+    const auto isOnAnotherLine = [&](const AddOn& other) {
+        const auto offLine = [&](TQPointF point) {
+            return TQB_getPointDistanceFromLine(point, addOn.extent.start, addOn.extent.end) >= kMinLinesApart;
+        };
+        return other.digits == addOn.digits && (offLine(other.extent.start) || offLine(other.extent.end));
+    };
+    if (std::ranges::any_of(unconfirmed_, isOnAnotherLine))
+        return true;
+    if (unconfirmed_.size() < kMaxEntries)
+        unconfirmed_.push_back(addOn);
+    return false;
 }
 
 bool AddOnStore::hasQuietZoneAcross(const AddOn& addOn, const Elements& elements, float module)

@@ -14,8 +14,8 @@ namespace skaldo::upcean {
 struct AddOn {
     std::string digits;
     Segment extent;
-    /** Of its module counts, as the decoder measures them. */
-    float worstFit = 0;
+    /** Whether its widths bear out the modules that its digits were read from, beyond their rounding. */
+    bool isBorneOut = false;
 };
 
 struct OutlinedAddOn {
@@ -30,13 +30,15 @@ public:
 
     /**
      * Keeps the add-on behind the element `gap`, which follows a symbol with modules of this width. Failing that, and
-     * when the symbol was read there, keeps where an add-on starts whose digits could not be read. The symbol's fit is
-     * that of its modules where it was read there: two digits, whose check misses one error in four, are kept only
-     * where they fit whole modules about as well, and well, and with light across their bars after them: a line that
-     * leaves five digits through the top or bottom of their bars reads the first two as an add-on of its own.
+     * when the symbol was read there, keeps where an add-on starts whose digits could not be read. Two digits, whose
+     * check misses one error in four, are kept only where their widths bear out their modules, with no bars of more
+     * digits close behind the light after them, and with light across their bars there: a line that leaves five digits
+     * through the top or bottom of their bars, or crosses them where blur took away the bar after the second, reads the
+     * first two as an add-on of its own. And they are kept only where the symbol was read on the same line, or once a
+     * line apart from it has read them too.
      */
     void readBehind(const Elements& elements, int gap, float module, std::span<const float> deformations,
-                    std::optional<float> symbolFit);
+                    bool symbolWasRead);
 
     bool hasFiveDigits() const;
 
@@ -57,10 +59,14 @@ private:
 
     void add(AddOn addOn);
     bool hasQuietZoneAcross(const AddOn& addOn, const Elements& elements, float module);
+    /** Whether a line apart from this one read the same two digits; otherwise remembers them for the next. */
+    bool isReadOnAnotherLine(const AddOn& addOn);
 
     /** The most trusted first. */
     std::vector<Entry> entries_;
     std::vector<TQPointF> sightings_;
+    /** Two digits read on lines where the symbol was not. */
+    std::vector<AddOn> unconfirmed_;
     QuietZoneCheck quietZoneCheck_;
 };
 

@@ -3,7 +3,6 @@
 #include "engine/geometry/spline.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace skaldo::upcean {
@@ -97,15 +96,11 @@ std::optional<Modules> ModuleProfile::normalize(float deformation) const
     const int missing = layout_->modules - total;
     if (missing != 0) {
         const auto* worst = missing > 0 ? std::ranges::max_element(roundedOff) : std::ranges::min_element(roundedOff);
-        const auto at = worst - roundedOff.begin();
-        int& count = modules.counts[at];
+        int& count = modules.counts[worst - roundedOff.begin()];
         if (std::abs(missing) > 1 || count <= 1)
             return std::nullopt;
         count += missing;
-        roundedOff[at] -= static_cast<float>(missing);
     }
-    for (int i = 0; i < layout_->elements; ++i)
-        modules.worstFit = std::max(modules.worstFit, std::abs(roundedOff[i]));
     return modules;
 }
 

@@ -13,8 +13,6 @@ struct Modules {
     /** The width of a module at either end. */
     float firstModule = 0;
     float lastModule = 0;
-    /** How far the width that was farthest from a whole number of modules lay from its count, in modules. */
-    float worstFit = 0;
 };
 
 /** How the module width changes along a layout, as it does on a curved or tilted label. */

@@ -3,6 +3,10 @@
 #include "engine/checks/check_digit.h"
 #include "engine/oned/two_widths.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
 namespace skaldo::upcean {
 namespace {
 
@@ -54,6 +58,26 @@ std::string expandUpcE(const std::string& digits)
     if (last == '4')
         return digits.substr(0, 4) + "00000" + digits[4];
     return digits.substr(0, 5) + "0000" + last;
+}
+
+using EdgeSums = std::array<float, kDigit.elements - 1>;
+
+template <typename Widths>
+EdgeSums edgeSumsOf(const Widths& widths, float scale)
+{
+    EdgeSums sums{};
+    for (std::size_t i = 0; i < sums.size(); ++i)
+        sums[i] = static_cast<float>(widths[i] + widths[i + 1]) * scale;
+    return sums;
+}
+
+/** In modules: how far the sums of the widths lie from those of a pattern, at the worst. */
+float distanceOf(const EdgeSums& measured, const EdgeSums& pattern)
+{
+    float distance = 0;
+    for (std::size_t i = 0; i < measured.size(); ++i)
+        distance = std::max(distance, std::abs(measured[i] - pattern[i]));
+    return distance;
 }
 
 } // namespace
@@ -117,6 +141,24 @@ bool isValidAddOn(const Digits& digits)
     if (digits.text.size() == 2)
         return digits.parities == (10 * d(0) + d(1)) % 4;
     return digits.parities == kAddOn5Parities[(3 * (d(0) + d(2) + d(4)) + 9 * (d(1) + d(3))) % 10];
+}
+
+bool isNearestDigit(std::span<const int> widths, std::span<const int> modules)
+{
+    const int total = std::accumulate(widths.begin(), widths.end(), 0);
+    if (total <= 0)
+        return false;
+    const EdgeSums measured = edgeSumsOf(widths, static_cast<float>(kDigit.modules) / static_cast<float>(total));
+    const EdgeSums own = edgeSumsOf(modules, 1);
+    const float distance = distanceOf(measured, own);
+    const auto isNearer = [&](const auto& pattern) {
+        const EdgeSums sums = edgeSumsOf(pattern, 1);
+        return sums != own && distanceOf(measured, sums) <= distance;
+    };
+    return std::ranges::none_of(kDigitModules, [&](const DigitModules& odd) {
+        const DigitModules even{odd[3], odd[2], odd[1], odd[0]};
+        return isNearer(odd) || isNearer(even);
+    });
 }
 
 } // namespace skaldo::upcean

@@ -39,4 +39,12 @@ std::optional<std::string> decodeUpcE(const Digits& digits, bool allowSystem1, b
 /** Whether the parities of an add-on agree with its two or five digits. */
 bool isValidAddOn(const Digits& digits);
 
+/**
+ * Whether the four widths of a digit lie nearer to its modules than to any other digit's, judged by the sums of
+ * neighbouring widths in the digit's own seven modules. Those sums cancel what ink spread and blur do to an edge, which
+ * widen the element on one side of it by as much as they narrow the other. Digits that differ only where the sums do
+ * not, 1 and 7 or 2 and 8, are told apart by their widths alone.
+ */
+bool isNearestDigit(std::span<const int> widths, std::span<const int> modules);
+
 } // namespace skaldo::upcean

@@ -166,17 +166,16 @@ private:
             return;
 
         const int end = at + layout.elements;
-        // Of the readings that the symbol took.
-        std::optional<float> bestFit;
+        bool wasRead = false;
         for (const float deformation : ctx_.params.deformations) {
             const auto modules = profile->normalize(deformation);
             auto digits = modules ? readDigits(layout, modules->counts) : std::nullopt;
             if (digits && (this->*add)({line, elements, at, end, *modules, std::move(*digits)}))
-                bestFit = std::min(bestFit.value_or(modules->worstFit), modules->worstFit);
+                wasRead = true;
         }
         if ((&layout != &kUpcE && &layout != &kEan13Right) || (flags_ & kEanUpcFlagNoAddOn))
             return;
-        addOns_.readBehind(elements, end, profile->meanModule(), ctx_.params.deformations, bestFit);
+        addOns_.readBehind(elements, end, profile->meanModule(), ctx_.params.deformations, wasRead);
     }
 
     bool addUpcE(const Piece& piece)

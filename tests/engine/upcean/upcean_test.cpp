@@ -223,6 +223,48 @@ TEST(EanUpc, ReadsATwoDigitAddOnOnlyWhereItsDigitsAreAsSureAsTheSymbols)
     }
 }
 
+TEST(EanUpc, ReadsBlurredTwoDigitAddOnsWhoseWidthsLieFarFromWholeModules)
+{
+    // Blur moves the edges of a narrow element between wide ones so far that no line gives every width of these
+    // add-ons near a whole module count.
+    constexpr std::tuple<const char*, float, float> kAddOns[] = {
+        {"63", 2.0f, 1.5f},
+        {"63", 2.0f, -1.5f},
+        {"42", 1.75f, -1.5f},
+        {"91", 1.75f, -1.5f},
+    };
+    for (const auto& [addOn, moduleSize, tilt] : kAddOns) {
+        const std::string data = fmt::format("0762429+{}", addOn);
+        const GrayImage picture = render(BARCODE_UPCE, data, {.moduleSize = moduleSize, .tilt = tilt, .blur = 0.9f});
+        for (const int level : {3, 5}) {
+            TQB_setLevel(level);
+            EXPECT_THAT(scan(picture, kCodeMaskEanUpc), IsRead(fmt::format("076242000092{}", addOn)))
+                << data << " at " << moduleSize << " px, " << tilt << " degrees, level " << level;
+        }
+    }
+}
+
+TEST(EanUpc, ReadsATwoDigitAddOnThatTwoLinesReadWhereTheyCouldNotReadTheSymbol)
+{
+    // Below, a smudge turns a digit of the right half into one of even parity; above, the add-on is worn away.
+    const std::string symbol = encodeBars(BARCODE_EANX, "978020175284");
+    const std::string bars = encodeBars(BARCODE_EANX, "978020175284+41");
+    // Behind the start guard, six digits and the centre guard.
+    constexpr std::size_t kRightDigit = 3 + 6 * 4 + 5;
+    const RenderOptions options{.height = 60, .moduleSize = 2};
+    GrayImage picture = drawBars(std::string(bars).replace(kRightDigit, 4, "2311"), options);
+    const GrayImage whole = drawBars(bars, options);
+    const RectI top{0, 0, picture.width(), picture.height() / 2};
+    paste(picture, whole.view().cropped(top), top.origin());
+    const int addOn = inkBounds(drawBars(symbol, options)).right() + 4;
+    paste(picture, GrayImage(picture.width() - addOn, top.height, kWhite), {addOn, 0});
+    TQB_setDirection(kDirectionHorizontal);
+    for (const int level : {1, 3, 5}) {
+        TQB_setLevel(level);
+        EXPECT_THAT(scan(picture, kCodeMaskEanUpc), IsRead("978020175284741")) << "level " << level;
+    }
+}
+
 TEST(EanUpc, ReadsNoTwoDigitAddOnFromAFiveDigitOneCutByTheEdge)
 {
     // As on a photograph of a book whose add-on runs off the picture.
@@ -259,6 +301,32 @@ TEST(EanUpc, ReadsNoTwoDigitAddOnWhereASlantingLineLeavesAFiveDigitOneAfterTwo)
             EXPECT_THAT(scan(picture, kCodeMaskEanUpc), testing::AnyOf(IsNotRead(), IsRead("3048694305169")))
                 << "cut " << modules << " modules into the add-on, " << turns << " quarter turns";
         }
+    }
+}
+
+TEST(EanUpc, ReadsNoTwoDigitAddOnWhereBlurTookTheBarAfterTheSecondDigitOfFive)
+{
+    // Blur can take away the narrow bar that parts the second digit of five from the third, and leave light as wide as
+    // a quiet zone behind two digits that pass the check of two; the bars of the next digits follow it closely.
+    const std::string symbol = encodeBars(BARCODE_EANX, "978020175284");
+    const std::string bars = encodeBars(BARCODE_EANX, "978020175284+27069");
+    // Behind the gap: the add-on's start, two digits, then the space and bar before the third digit and its first
+    // space.
+    const std::size_t separator = symbol.size() + 1 + 3 + 4 + 2 + 4;
+    const auto light = static_cast<char>(bars[separator] + bars[separator + 1] + bars[separator + 2] - 2 * '0');
+    const RenderOptions options{.height = 60, .moduleSize = 2};
+    GrayImage picture = drawBars(bars, options);
+    const GrayImage blurred = drawBars(std::string(bars).replace(separator, 3, 1, light), options);
+    // Where noise takes away what blur left of the bar: across the middle of the bars. The picture's edge cuts the
+    // last digit, so that no line reads all five.
+    const RectI band{0, picture.height() * 2 / 5, picture.width(), picture.height() / 5};
+    paste(picture, blurred.view().cropped(band), band.origin());
+    const int right = inkBounds(picture).right() - 4 * static_cast<int>(options.moduleSize);
+    const GrayImage cut(picture.view().cropped({0, 0, right, picture.height()}));
+    for (const int level : {1, 3, 5}) {
+        TQB_setLevel(level);
+        EXPECT_THAT(scan(cut, kCodeMaskEanUpc), testing::AnyOf(IsNotRead(), IsRead("9780201752847")))
+            << "level " << level;
     }
 }
 
