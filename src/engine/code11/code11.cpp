@@ -126,7 +126,8 @@ private:
             const int stop = at + (length - 1) * kPitch;
             // As along the line: the margins that the start and the stop were tested for.
             const QuietZones quietZones{.leading = elements.toPixels(kQuietZone * static_cast<float>(elements[at])),
-                                        .trailing = elements.toPixels(kQuietZone * static_cast<float>(elements[stop]))};
+                                        .trailing = elements.toPixels(kQuietZone * static_cast<float>(elements[stop])),
+                                        .fromBarMiddle = true};
             reads.push_back({makeRead(kTypeCode11, std::string(*data), elements, at, at + length * kPitch - 1, bars,
                                       run->narrowWidth),
                              static_cast<double>(data->size()), quietZones});

@@ -264,6 +264,15 @@ bool hasQuietZonesAcross(const GrayView& image, const ONEDLineResult& read, cons
             if (G_getPixel_f(image, p) < G_getPixel_f(image, darkest))
                 darkest = p;
         }
+        if (!needed.fromBarMiddle)
+            return darkest;
+        // Across the bars, within half a module of a point on the bar's edge, lies its middle.
+        const TQPointF onLine = darkest;
+        for (float t = -module / 2; t <= module / 2; t += kStep / 2) {
+            const TQPointF p = onLine + bars->normal * t;
+            if (G_getPixel_f(image, p) < G_getPixel_f(image, darkest))
+                darkest = p;
+        }
         return darkest;
     };
     return isQuiet(MarginWalk(image, *bars, darkestNear(read.extent.start + intoBar), -bars->normal, module),

@@ -28,6 +28,12 @@ struct QuietZones {
      * print that is found beside a bar speaks against it.
      */
     bool passesFaintBar = false;
+    /**
+     * Whether the margin is looked at from the middle of the outermost bar across the bars, rather than from the
+     * darkest point on the line. Where the line clipped a corner of the bar, that point lies on the bar's edge, and
+     * along the bar from there the edge is lost at every height.
+     */
+    bool fromBarMiddle = false;
 };
 
 /**

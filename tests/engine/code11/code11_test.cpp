@@ -80,5 +80,22 @@ TEST(Code11, ReadsNoPieceOfAShortTurnedCodabarSymbol)
     }
 }
 
+TEST(Code11, ReadsATurnedSymbolWhoseOnlyWholeLineClipsItsFirstBar)
+{
+    // At this tilt, the lines of the highest effort cross the symbol steeply, and the only one that runs through all
+    // its bars only clips a corner of the first one. Its quiet zone lies beyond the middle of that bar, not its edge.
+    const std::string bars = encodeBars(BARCODE_CODE11, "26-0181");
+    TQB_setFlags(kCodeMaskCode11, 0);
+    TQB_setLevel(5);
+    for (const float moduleSize : {3.0f, 4.0f}) {
+        for (const int turns : {0, 1, 2, 3}) {
+            const auto picture = drawBars(
+                bars, {.height = 30, .moduleSize = moduleSize, .margin = 40, .quarterTurns = turns, .tilt = 30});
+            EXPECT_THAT(scan(picture, kCodeMaskCode11), IsRead("26-0181-4"))
+                << moduleSize << " px, " << turns << " quarter turns";
+        }
+    }
+}
+
 } // namespace
 } // namespace skaldo::test
