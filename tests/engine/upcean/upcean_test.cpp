@@ -361,6 +361,31 @@ TEST(EanUpc, TakesTheLeftHalfThatMostLinesRead)
     }
 }
 
+TEST(EanUpc, ReadsNoEan8FromTheHalvesOfALongerSymbol)
+{
+    // Where noise gives a line a centre guard after the fourth digit of a UPC-A symbol and an end guard after the
+    // fourth digit of its right half, the line holds both halves of an EAN-8 symbol that checks, nine modules apart.
+    const BitMatrix symbol = encodeModules(BARCODE_UPCA, "09581868333");
+    BitMatrix misread = symbol;
+    const auto paint = [&](int from, std::string_view modules) {
+        for (std::size_t i = 0; i < modules.size(); ++i)
+            misread.set(from + static_cast<int>(i), 0, modules[i] == '1');
+    };
+    paint(31, "0101010");
+    paint(78, "101" + std::string(misread.width() - 81, '0'));
+    const RenderOptions options{.moduleSize = 3};
+    GrayImage picture = draw(symbol, options, 60);
+    const GrayImage otherwise = draw(misread, options, 60);
+    // The lines nearest the centre of the scan cross a band that holds the EAN-8.
+    const RectI band{0, picture.height() * 2 / 5, picture.width(), picture.height() / 5};
+    paste(picture, otherwise.view().cropped(band), band.origin());
+
+    for (const int level : {1, 3, 5}) {
+        TQB_setLevel(level);
+        EXPECT_THAT(scan(picture, kCodeMaskEanUpc), IsRead("095818683330", kTypeUpcA)) << "level " << level;
+    }
+}
+
 TEST(EanUpc, DoesNotJoinHalvesThatWereReadInOppositeDirections)
 {
     using namespace upcean;
