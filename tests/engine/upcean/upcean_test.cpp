@@ -386,6 +386,23 @@ TEST(EanUpc, ReadsNoEan8FromTheHalvesOfALongerSymbol)
     }
 }
 
+TEST(EanUpc, TakesTheUpcEThatMostLinesRead)
+{
+    // Both numbers check: blur and noise can give a few lines across a small symbol other digits that do.
+    const RenderOptions options{.height = 60, .moduleSize = 3};
+    GrayImage picture = drawBars(encodeBars(BARCODE_UPCE, "0425261"), options);
+    const GrayImage otherwise = drawBars(encodeBars(BARCODE_UPCE, "0425361"), options);
+    ASSERT_THAT(scan(otherwise, kCodeMaskEanUpc), IsRead("042100005363"));
+    // The lines nearest the centre of the scan cross a band that reads otherwise.
+    const RectI band{0, picture.height() * 9 / 20, picture.width(), picture.height() / 10};
+    paste(picture, otherwise.view().cropped(band), band.origin());
+
+    for (const int level : {1, 3, 5}) {
+        TQB_setLevel(level);
+        EXPECT_THAT(scan(picture, kCodeMaskEanUpc), IsRead("042100005264", kTypeUpcE)) << "level " << level;
+    }
+}
+
 TEST(EanUpc, DoesNotJoinHalvesThatWereReadInOppositeDirections)
 {
     using namespace upcean;
