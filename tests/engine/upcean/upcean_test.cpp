@@ -13,6 +13,13 @@ std::optional<TQResult> read(int symbology, std::string_view data, const RenderO
     return scan(render(symbology, data, options), kCodeMaskEanUpc);
 }
 
+/** Lays a band of the other picture, this many twentieths high, where the lines nearest the centre of the scan run. */
+void crossMiddle(GrayImage& picture, const GrayImage& otherwise, int twentieths)
+{
+    const RectI band{0, picture.height() * (20 - twentieths) / 40, picture.width(), picture.height() * twentieths / 20};
+    paste(picture, otherwise.view().cropped(band), band.origin());
+}
+
 TEST(EanUpc, ReadsEveryDigitBehindEveryLeadingDigit)
 {
     // The encoder adds the check digit.
@@ -376,9 +383,7 @@ TEST(EanUpc, ReadsNoEan8FromTheHalvesOfALongerSymbol)
     const RenderOptions options{.moduleSize = 3};
     GrayImage picture = draw(symbol, options, 60);
     const GrayImage otherwise = draw(misread, options, 60);
-    // The lines nearest the centre of the scan cross a band that holds the EAN-8.
-    const RectI band{0, picture.height() * 2 / 5, picture.width(), picture.height() / 5};
-    paste(picture, otherwise.view().cropped(band), band.origin());
+    crossMiddle(picture, otherwise, 4);
 
     for (const int level : {1, 3, 5}) {
         TQB_setLevel(level);
@@ -393,9 +398,7 @@ TEST(EanUpc, TakesTheUpcEThatMostLinesRead)
     GrayImage picture = drawBars(encodeBars(BARCODE_UPCE, "0425261"), options);
     const GrayImage otherwise = drawBars(encodeBars(BARCODE_UPCE, "0425361"), options);
     ASSERT_THAT(scan(otherwise, kCodeMaskEanUpc), IsRead("042100005363"));
-    // The lines nearest the centre of the scan cross a band that reads otherwise.
-    const RectI band{0, picture.height() * 9 / 20, picture.width(), picture.height() / 10};
-    paste(picture, otherwise.view().cropped(band), band.origin());
+    crossMiddle(picture, otherwise, 2);
 
     for (const int level : {1, 3, 5}) {
         TQB_setLevel(level);
