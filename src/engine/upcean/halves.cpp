@@ -1,12 +1,43 @@
 #include "engine/upcean/halves.h"
 
+#include "engine/upcean/layout.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace skaldo::upcean {
 namespace {
 
+/** In modules: how far blur and ink may move the edges of the centre guard from where its two halves put them. */
+constexpr float kCenterGuardSlack = 2;
+
+/** Modules from the start of a half's extent to its end: its guard, digits and the centre guard. */
+int modulesOf(const Half& half)
+{
+    const int digits = (half.elements - kNormalGuard.elements - kCenterGuard.elements) / kDigit.elements;
+    return kNormalGuard.modules + digits * kDigit.modules + kCenterGuard.modules;
+}
+
+/**
+ * Whether the two halves that one line read share its centre guard: the left one ends after the guard, and the right
+ * one starts before it. A half can be read from the first digits of either half of a longer symbol, and a right one
+ * farther on then makes a shorter symbol with it.
+ */
+bool shareCenterGuard(const Half& left, const Half& right)
+{
+    const float length = left.extent.length();
+    if (length <= 0)
+        return false;
+    const TQPointF along = (left.extent.end - left.extent.start) / length;
+    const float module = (length + right.extent.length()) / static_cast<float>(modulesOf(left) + modulesOf(right));
+    const float offset = dot(right.extent.start - left.extent.end, along) / module;
+    return std::abs(offset + static_cast<float>(kCenterGuard.modules)) <= kCenterGuardSlack;
+}
+
 bool belongTogether(const Half& left, const Half& right)
 {
+    if (left.line == right.line && left.elements == right.elements && !shareCenterGuard(left, right))
+        return false;
     // The centre guard lies between the two points, and in a large symbol is many pixels wide.
     const float maxDistance = std::max(static_cast<float>(left.elements + right.elements), left.extent.length() / 4);
     const bool readOneWay = dot(left.extent.end - left.extent.start, right.extent.end - right.extent.start) >= 0;

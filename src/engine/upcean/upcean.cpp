@@ -26,6 +26,9 @@ constexpr int kSystem1QuietZone = 9;
 
 constexpr Limits kGuardLimits{0.7f, 1.4f};
 
+/** How many readings of UPC-E symbols a scan weighs against one another; a line past them has no say. */
+constexpr std::size_t kUpcEReadingCapacity = 1000;
+
 int modulesOf(TQResultType type)
 {
     const auto joined = [](const Layout& half) { return 2 * half.modules - kCenterGuard.modules; };
@@ -67,6 +70,7 @@ public:
         if (line.confirming && line.ends != std::exchange(confirmingLine_, line.ends)) {
             halves_.clear();
             candidates_.clear();
+            upcEReadings_.clear();
         }
 
         for (const Elements& elements : line.elements.bothWays()) {
@@ -105,6 +109,13 @@ public:
     }
 
 private:
+    /** A UPC-E symbol as one line read it. */
+    struct UpcEReading {
+        std::string bytes;
+        Segment extent;
+        Segment line;
+    };
+
     struct Best {
         ONEDLineResult read;
         /** The distances of both halves from the centre of the scan. */
@@ -120,7 +131,7 @@ private:
         return candidate.left != nullptr || candidate.read.code.type == kTypeUpcE;
     }
 
-    /** The nearest symbol that no rival reading of its halves, and no half over its bars, overturns. */
+    /** The nearest symbol that no rival reading of its halves or of its bars, and no half over them, overturns. */
     const Best* best() const
     {
         const auto holds = [&](const Best& candidate) {
@@ -128,12 +139,36 @@ private:
                 return true;
             if (!candidate.left) {
                 const Segment& extent = candidate.read.extent;
-                return !halves_.isAnyOver(extent, kSharedModules * extent.length() / kUpcE.modules);
+                return !halves_.isAnyOver(extent, kSharedModules * extent.length() / kUpcE.modules) &&
+                       !isOutvotedUpcE(candidate.read);
             }
             return !(halves_.isOutvoted(*candidate.left) || halves_.isOutvoted(*candidate.right));
         };
         const auto best = std::ranges::find_if(candidates_, holds);
         return best == candidates_.end() ? nullptr : &*best;
+    }
+
+    /**
+     * Whether more lines read the same place as another UPC-E symbol. Blur can give a line other digits that pass the
+     * check digit, and the line nearest the centre of the scan is then no better than any other.
+     */
+    bool isOutvotedUpcE(const ONEDLineResult& read) const
+    {
+        int agreeing = 0;
+        int differing = 0;
+        for (const UpcEReading& other : upcEReadings_) {
+            if (distanceF(other.extent.middle(), read.extent.middle()) < read.extent.length() / 2)
+                ++(other.bytes == read.code.bytes ? agreeing : differing);
+        }
+        return differing > agreeing;
+    }
+
+    /** Each line counts once for each symbol that it reads. */
+    void tallyUpcE(const std::string& bytes, const Segment& extent, const Segment& line)
+    {
+        const auto isSame = [&](const UpcEReading& other) { return other.line == line && other.bytes == bytes; };
+        if (upcEReadings_.size() < kUpcEReadingCapacity && std::ranges::none_of(upcEReadings_, isSame))
+            upcEReadings_.push_back({bytes, extent, line});
     }
 
     void searchAtGuard(const ScanLine& line, const Elements& elements, int at)
@@ -189,6 +224,7 @@ private:
         auto number = decodeUpcE(piece.digits, allowSystem1, !(flags_ & kEanUpcFlagKeepUpcEShort));
         if (!number || !hasUpcEQuietZonesAcross(piece, *number))
             return false;
+        tallyUpcE(*number, piece.extent(), piece.line.ends);
         keepIfNearer({kTypeUpcE, std::move(*number)}, piece.extent(), 2 * distanceFromCenter(piece.extent()));
         return true;
     }
@@ -275,6 +311,7 @@ private:
     HalfStore halves_;
     /** Sorted by score. */
     std::vector<Best> candidates_;
+    std::vector<UpcEReading> upcEReadings_;
     AddOnStore addOns_;
     QuietZoneCheck quietZoneCheck_;
     Segment confirmingLine_;

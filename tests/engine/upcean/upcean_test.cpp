@@ -13,6 +13,13 @@ std::optional<TQResult> read(int symbology, std::string_view data, const RenderO
     return scan(render(symbology, data, options), kCodeMaskEanUpc);
 }
 
+/** Lays a band of the other picture, this many twentieths high, where the lines nearest the centre of the scan run. */
+void crossMiddle(GrayImage& picture, const GrayImage& otherwise, int twentieths)
+{
+    const RectI band{0, picture.height() * (20 - twentieths) / 40, picture.width(), picture.height() * twentieths / 20};
+    paste(picture, otherwise.view().cropped(band), band.origin());
+}
+
 TEST(EanUpc, ReadsEveryDigitBehindEveryLeadingDigit)
 {
     // The encoder adds the check digit.
@@ -358,6 +365,44 @@ TEST(EanUpc, TakesTheLeftHalfThatMostLinesRead)
     for (const int level : {1, 4}) {
         TQB_setLevel(level);
         EXPECT_THAT(scan(picture, kCodeMaskEanUpc), IsRead("4006381333931")) << "level " << level;
+    }
+}
+
+TEST(EanUpc, ReadsNoEan8FromTheHalvesOfALongerSymbol)
+{
+    // Where noise gives a line a centre guard after the fourth digit of a UPC-A symbol and an end guard after the
+    // fourth digit of its right half, the line holds both halves of an EAN-8 symbol that checks, nine modules apart.
+    const BitMatrix symbol = encodeModules(BARCODE_UPCA, "09581868333");
+    BitMatrix misread = symbol;
+    const auto paint = [&](int from, std::string_view modules) {
+        for (std::size_t i = 0; i < modules.size(); ++i)
+            misread.set(from + static_cast<int>(i), 0, modules[i] == '1');
+    };
+    paint(31, "0101010");
+    paint(78, "101" + std::string(misread.width() - 81, '0'));
+    const RenderOptions options{.moduleSize = 3};
+    GrayImage picture = draw(symbol, options, 60);
+    const GrayImage otherwise = draw(misread, options, 60);
+    crossMiddle(picture, otherwise, 4);
+
+    for (const int level : {1, 3, 5}) {
+        TQB_setLevel(level);
+        EXPECT_THAT(scan(picture, kCodeMaskEanUpc), IsRead("095818683330", kTypeUpcA)) << "level " << level;
+    }
+}
+
+TEST(EanUpc, TakesTheUpcEThatMostLinesRead)
+{
+    // Both numbers check: blur and noise can give a few lines across a small symbol other digits that do.
+    const RenderOptions options{.height = 60, .moduleSize = 3};
+    GrayImage picture = drawBars(encodeBars(BARCODE_UPCE, "0425261"), options);
+    const GrayImage otherwise = drawBars(encodeBars(BARCODE_UPCE, "0425361"), options);
+    ASSERT_THAT(scan(otherwise, kCodeMaskEanUpc), IsRead("042100005363"));
+    crossMiddle(picture, otherwise, 2);
+
+    for (const int level : {1, 3, 5}) {
+        TQB_setLevel(level);
+        EXPECT_THAT(scan(picture, kCodeMaskEanUpc), IsRead("042100005264", kTypeUpcE)) << "level " << level;
     }
 }
 
