@@ -25,6 +25,11 @@ constexpr float kSharedModules = 3;
 constexpr int kSystem1QuietZone = 9;
 
 constexpr Limits kGuardLimits{0.7f, 1.4f};
+/**
+ * In modules, across the bars before and after a symbol joined from halves: wider than the narrow spaces between the
+ * bars of another symbol, and short of print that stands close beside the symbol.
+ */
+constexpr float kJoinedMargin = 2;
 
 /** How many readings of UPC-E symbols a scan weighs against one another; a line past them has no say. */
 constexpr std::size_t kUpcEReadingCapacity = 1000;
@@ -273,11 +278,30 @@ private:
         const Half half{side, piece.digits, seam, piece.end - piece.first, piece.extent(), piece.line.ends};
         for (auto& [text, left, right] : halves_.UPC_newHalf(half, subcodes_)) {
             // Halves from two lines are a last resort.
-            if (left->line == right->line || candidates_.empty()) {
+            if ((left->line == right->line || candidates_.empty()) && hasJoinedQuietZonesAcross(text, *left, *right)) {
                 keepIfNearer(std::move(text), {left->extent.start, right->extent.end},
                              distanceFromCenter(left->extent) + distanceFromCenter(right->extent), left, right);
             }
         }
+    }
+
+    /**
+     * A line that runs along the ends of another symbol's tilted bars finds light beyond either end of its path, and
+     * two lines that slant across them can enter and leave them through their top or bottom, one with a left half
+     * behind the light above the bars and the other with a right half before the light below them. Across the bars,
+     * the other symbol's bars stand where the joined halves need their margins.
+     */
+    bool hasJoinedQuietZonesAcross(const Text& text, const Half& left, const Half& right) const
+    {
+        const int halfModules = (text.type == kTypeEan8 ? kEan8Left : kEan13Left).modules;
+        const auto isQuietAt = [&](const Half& half, float leading, float trailing) {
+            const float module = half.extent.length() / static_cast<float>(halfModules);
+            const ONEDLineResult read{{.bytes = text.bytes, .moduleSizeX = module}, half.extent};
+            return hasQuietZonesAcross(
+                ctx_.area.image, read,
+                {.leading = leading * module, .trailing = trailing * module, .passesFaintBar = true});
+        };
+        return isQuietAt(left, kJoinedMargin, 0) && isQuietAt(right, 0, kJoinedMargin);
     }
 
     float distanceFromCenter(const Segment& extent) const { return distanceF(extent.middle(), center_); }

@@ -232,5 +232,22 @@ TEST(Code25, ASlantingLineDoesNotReadAPieceOfTheSymbol)
             << tilt;
 }
 
+TEST(Code25, AShortTiltedStandardSymbolIsReadAsNoOtherSymbol)
+{
+    // A line that runs along the ends of the tilted bars finds light beyond either end of its path and, between, bars
+    // of one and three modules with narrow spaces: the two halves of an EAN-8 symbol.
+    const std::string digits = "049702";
+    TQB_setDirection(kDirectionHorizontal | kDirectionVertical);
+    for (const float tilt : {-14.0f, -12.0f, 12.0f, 14.0f}) {
+        for (const int turns : {0, 1}) {
+            const GrayImage picture =
+                render(BARCODE_C25IND, digits, {.height = 8, .moduleSize = 3, .quarterTurns = turns, .tilt = tilt});
+            for (const int level : {4, 5})
+                EXPECT_THAT(readAtLevel(picture, level), AnyOf(IsNotRead(), IsRead(digits, kTypeCode25Standard)))
+                    << tilt << " degrees, " << turns << " quarter turns, level " << level;
+        }
+    }
+}
+
 } // namespace
 } // namespace skaldo::test
