@@ -3,6 +3,7 @@
 #include "engine/oned/param_set.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -42,26 +43,9 @@ std::uint16_t toWidth(int tenths)
     return static_cast<std::uint16_t>(std::clamp<int>(tenths, 1, std::numeric_limits<std::int16_t>::max()));
 }
 
-/** The first of the values from `from` on, before `end`, whose strength exceeds an edge's relief, or `end`. */
-template <typename Strength>
-int firstEdge(const float* relief, int from, int end, Strength strength)
-{
-    // Most samples lie inside a bar or a space. A block of them is compared at once, without a branch for each.
-    constexpr int kBlock = 8;
-    int i = from;
-    for (; i + kBlock <= end; i += kBlock) {
-        float most = 0;
-        for (int k = 0; k < kBlock; ++k) {
-            const float value = strength(relief[i + k]);
-            most = value > most ? value : most;
-        }
-        if (most > kEdgeRelief)
-            break;
-    }
-    while (i < end && strength(relief[i]) <= kEdgeRelief)
-        ++i;
-    return i;
-}
+/** Flags of a sample whose relief is that of an edge, rising or falling. */
+constexpr std::uint8_t kRisingEdge = 1;
+constexpr std::uint8_t kFallingEdge = 2;
 
 } // namespace
 
@@ -212,9 +196,24 @@ bool ElementCutter::standsOut(float from, float to, float sign) const
  */
 int ElementCutter::nextEdgeRelief(int from, int end, float side) const
 {
-    if (side == 0)
-        return firstEdge(relief_.data(), from, end, [](float relief) { return std::abs(relief); });
-    return firstEdge(relief_.data(), from, end, [sign = -side](float relief) { return sign * relief; });
+    if (from >= end)
+        return from;
+    // In a space (side 1) only a falling edge ends it, in a bar only a rising one.
+    const std::uint8_t wanted = side == 0 ? kRisingEdge | kFallingEdge : side > 0 ? kFallingEdge : kRisingEdge;
+    // The flags of eight samples at a time: most samples lie inside a bar or a space, and on a noisy line a branch for
+    // each of them could not be predicted. The flags go on past the line's end, clear.
+    constexpr int kBlock = sizeof(std::uint64_t);
+    const std::uint64_t mask = wanted * (~std::uint64_t{0} / 0xFF);
+    for (int i = from; i < end; i += kBlock) {
+        std::uint64_t flags = 0;
+        std::memcpy(&flags, &edgeFlags_[static_cast<std::size_t>(i)], kBlock);
+        if (const std::uint64_t found = flags & mask) {
+            const int bits =
+                std::endian::native == std::endian::little ? std::countr_zero(found) : std::countl_zero(found);
+            return std::min(i + bits / 8, end);
+        }
+    }
+    return end;
 }
 
 void ElementCutter::cutAtEdges(std::span<const float> values, const EdgeOptions& options)
@@ -222,6 +221,12 @@ void ElementCutter::cutAtEdges(std::span<const float> values, const EdgeOptions&
     measureRelief(values, options);
 
     const int count = static_cast<int>(values.size());
+    edgeFlags_.resize(values.size() + sizeof(std::uint64_t));
+    std::ranges::transform(relief_, edgeFlags_.begin(), [](float relief) {
+        return static_cast<std::uint8_t>((relief > kEdgeRelief ? kRisingEdge : 0) |
+                                         (relief < -kEdgeRelief ? kFallingEdge : 0));
+    });
+    std::fill(edgeFlags_.begin() + count, edgeFlags_.end(), std::uint8_t{0});
     edges_.assign(1, 0);
     // 1 in a space, -1 in a bar, 0 before the first edge.
     float side = 0;

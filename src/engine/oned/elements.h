@@ -162,6 +162,8 @@ private:
     float moduleChange_ = 0;
     /** Per sample, how much lighter it is than its neighbourhood. */
     std::vector<float> relief_;
+    /** Per sample, whether its relief is that of a rising or a falling edge. */
+    std::vector<std::uint8_t> edgeFlags_;
     /** For EdgeOptions::wide: the mean around each sample, and the mean of its wider surroundings. */
     std::vector<float> shortMeans_;
     std::vector<float> wideMeans_;
