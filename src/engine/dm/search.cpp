@@ -276,6 +276,8 @@ public:
         NeedsFullReach,
     };
     Outcome outcome() const { return outcome_; }
+    /** Whether it fitted a grid to an outline, which it may or may not have read. */
+    bool hasCandidates() { return !candidates_.records().empty(); }
     /** Where a search that needs a wider reach starts from. */
     const std::optional<Widening>& widening() const { return widening_; }
 
@@ -575,18 +577,20 @@ void PlainSearchRecord::keepLook(const Examination& examination, Look look)
         looks_.insert_or_assign(examination, std::move(look));
 }
 
-void detectDMSobel(const GrayView& image, SeedDirections& directions, GridDecoder& decoder, Reporter& reporter,
+bool detectDMSobel(const GrayView& image, SeedDirections& directions, GridDecoder& decoder, Reporter& reporter,
                    bool isSmall, bool thorough, PlainSearchRecord* record)
 {
     ColumnRuns columnRuns(image);
     float reachScale = 1;
     std::optional<Widening> widening;
+    bool hasCandidates = false;
     for (;;) {
         Search search(image, columnRuns, decoder, reporter, isSmall, thorough, record, reachScale, widening);
         search.DM_searchCandidates(directions);
         search.decodeRemainingCandidates();
+        hasCandidates |= search.hasCandidates();
         switch (search.outcome()) {
-        case Search::Outcome::Answered: return;
+        case Search::Outcome::Answered: return hasCandidates;
         case Search::Outcome::NeedsWiderReach:
             reachScale = kWiderReach;
             widening = search.widening();
