@@ -570,6 +570,26 @@ TEST(DataMatrix, ReadsSeveralSymbolsEachOnce)
     }
 }
 
+TEST(DataMatrix, ReadsEveryLabelOfAShortSheetOfSmallLabels)
+{
+    // Labels of 2 px modules hold few seeds each, and where the rows start moves where the seeds fall on them.
+    constexpr int kColumns = 10;
+    constexpr int kRows = 2;
+    constexpr int kGap = 6; // pixels
+    std::vector<std::string> labels;
+    for (int i = 0; i < kColumns * kRows; ++i)
+        labels.push_back(std::to_string(1000 + 7 * i));
+    const GrayImage label = draw(dataMatrix(labels.front(), kSize12x12), {.moduleSize = 2, .margin = 2});
+    for (const int top : {0, 12, 20}) {
+        GrayImage page(20 + kColumns * (label.width() + kGap), top + 10 + kRows * (label.height() + kGap), kWhite);
+        for (int i = 0; i < kColumns * kRows; ++i) {
+            paste(page, draw(dataMatrix(labels[i], kSize12x12), {.moduleSize = 2, .margin = 2}),
+                  {10 + i % kColumns * (label.width() + kGap), top + i / kColumns * (label.height() + kGap)});
+        }
+        EXPECT_THAT(bytesOf(scanAll(page, kDataMatrix)), testing::UnorderedElementsAreArray(labels)) << "top " << top;
+    }
+}
+
 TEST(DataMatrix, PutsTheIdentifierInFrontAsAsked)
 {
     const GrayImage plain = picture("A", {.moduleSize = 8});
