@@ -73,7 +73,7 @@ struct Extent {
     int length;
 };
 
-/** Half a cell further in than the usual margin, the seeds fall halfway between where they fall with it. */
+/** Where the seeds fall along a side that is drawn on: as usual, or with half a cell more margin, between those. */
 enum class SeedPhase { Usual, Between };
 
 Extent drawnOn(int length, bool pictureEnds, SeedPhase phase)
@@ -128,7 +128,8 @@ GrayImage withEdgesDrawnOn(const GrayView& picture, PointI& origin, bool endsAcr
  * cross gaps inside a symbol, and so also a quiet zone narrower than their clear run, into the print beyond, and it
  * may take a solid finder for a dotted one; so in the picture itself it first searches as the plain search does, which
  * the plain search does nowhere else, and reads at least what that reads. The turned boxes, and the outlines of the
- * same points, are the same in both, and are found once. Answers whether the plain search fitted a grid to any outline.
+ * same points, are the same in both, and are found once. Answers whether the plain search fitted a grid of a symbol's
+ * size to an outline.
  */
 bool searchWithVariants(const GrayView& image, GridDecoder& decoder, Reporter reporter, bool isPicture)
 {
@@ -138,24 +139,24 @@ bool searchWithVariants(const GrayView& image, GridDecoder& decoder, Reporter re
     SeedDirections directions(sobel, kSeedWindowSize / sobel.cellSize());
     if (!thorough)
         return detectDMSobel(image, directions, decoder, reporter, isSmall, false);
-    bool plainHasCandidates = false;
+    bool plainFoundSize = false;
     if (isPicture) {
         PlainSearchRecord record;
-        plainHasCandidates = detectDMSobel(image, directions, decoder, reporter, isSmall, false, &record);
+        plainFoundSize = detectDMSobel(image, directions, decoder, reporter, isSmall, false, &record);
         if (!reporter.isComplete())
             detectDMSobel(image, directions, decoder, reporter, isSmall, true, &record);
     } else {
         detectDMSobel(image, directions, decoder, reporter, false, true);
     }
     if (reporter.isComplete())
-        return plainHasCandidates;
+        return plainFoundSize;
 
     const MaxMinPlanes planes = TQ_filterMaxMinAll(image);
     for (const GrayImage* variant : {&planes.mix, &planes.minimum, &planes.maximum}) {
         if (!reporter.isComplete())
             detectDMSobel(*variant, directions, decoder, reporter, false, true);
     }
-    return plainHasCandidates;
+    return plainFoundSize;
 }
 
 /**
@@ -190,11 +191,10 @@ void DM_scanGrayscale(TQDECCtx& ctx)
     GrayImage image = isDrawnOn ? dm::withEdgesDrawnOn(picture, origin, endsAcross, endsDown, dm::SeedPhase::Usual)
                                 : std::move(picture);
     dm::GridDecoder decoder(ctx.settings);
-    const bool hasCandidates = dm::searchWithVariants(image, decoder, {ctx, origin, 1}, true);
-    // Where the usual search fitted a grid to an outline, read or not, there may be a symbol, or among symbols read
-    // another, that the seeds missed; a larger picture in which no box found an outline, as of print without a symbol,
-    // costs no more.
-    if (isDrawnOn && (hasCandidates || dm::isLabelSized(image)) && !ctx.isComplete()) {
+    const bool foundSize = dm::searchWithVariants(image, decoder, {ctx, origin, 1}, true);
+    // Where the usual search fitted a grid of a symbol's size, read or not, its seeds may have outlined that symbol
+    // badly, or missed another beside those read; a larger picture of print or texture without one costs no more.
+    if (isDrawnOn && (foundSize || dm::isLabelSized(image)) && !ctx.isComplete()) {
         PointI between = pictureOrigin;
         const GrayImage shifted = dm::withEdgesDrawnOn(picture, between, endsAcross, endsDown, dm::SeedPhase::Between);
         dm::searchBetweenSeeds(shifted, decoder, {ctx, between, 1});

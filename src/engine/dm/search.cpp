@@ -276,8 +276,8 @@ public:
         NeedsFullReach,
     };
     Outcome outcome() const { return outcome_; }
-    /** Whether it fitted a grid to an outline, which it may or may not have read. */
-    bool hasCandidates() { return !candidates_.records().empty(); }
+    /** Whether it fitted a grid of a symbol's size to an outline, which it may or may not have read. */
+    bool hasSizedCandidate() { return std::ranges::any_of(candidates_.records(), &DMCandidate::isSized); }
     /** Where a search that needs a wider reach starts from. */
     const std::optional<Widening>& widening() const { return widening_; }
 
@@ -583,14 +583,14 @@ bool detectDMSobel(const GrayView& image, SeedDirections& directions, GridDecode
     ColumnRuns columnRuns(image);
     float reachScale = 1;
     std::optional<Widening> widening;
-    bool hasCandidates = false;
+    bool hasSizedCandidate = false;
     for (;;) {
         Search search(image, columnRuns, decoder, reporter, isSmall, thorough, record, reachScale, widening);
         search.DM_searchCandidates(directions);
         search.decodeRemainingCandidates();
-        hasCandidates |= search.hasCandidates();
+        hasSizedCandidate |= search.hasSizedCandidate();
         switch (search.outcome()) {
-        case Search::Outcome::Answered: return hasCandidates;
+        case Search::Outcome::Answered: return hasSizedCandidate;
         case Search::Outcome::NeedsWiderReach:
             reachScale = kWiderReach;
             widening = search.widening();
