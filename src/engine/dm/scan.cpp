@@ -73,25 +73,44 @@ struct Extent {
     int length;
 };
 
-Extent drawnOn(int length, bool pictureEnds)
+/** Where the seeds fall along a side that is drawn on: as usual, or with half a cell more margin, between those. */
+enum class SeedPhase { Usual, Between };
+
+Extent drawnOn(int length, bool pictureEnds, SeedPhase phase)
 {
     // One window long, a side has one seed, at its middle.
     if (!pictureEnds || length <= kSeedWindowSize || length > kMaxSideDrawnOn)
         return {0, length};
     // The last seed lies half a window before the end of the last whole cell, and no further from the picture's end
-    // than the margin.
-    constexpr int kMargin = kSeedWindowSize / 4;
-    return {kMargin, (length + kSeedWindowSize / 2 + kCropGrid - 1) / kCropGrid * kCropGrid};
+    // than a quarter of a window.
+    constexpr int kUsualMargin = kSeedWindowSize / 4;
+    const int margin = phase == SeedPhase::Usual ? kUsualMargin : kUsualMargin + kCropGrid / 2;
+    return {margin, (length + margin + kSeedWindowSize / 4 + kCropGrid - 1) / kCropGrid * kCropGrid};
+}
+
+/** Whether the picture is drawn on along a side, where its seeds then fall at the phase asked for. */
+bool isDrawnOn(const GrayView& picture, bool endsAcross, bool endsDown)
+{
+    return drawnOn(picture.width(), endsAcross, SeedPhase::Usual).length != picture.width() ||
+           drawnOn(picture.height(), endsDown, SeedPhase::Usual).length != picture.height();
+}
+
+/**
+ * A picture no more than this on a side as drawn on, as a label cut out around one small symbol, holds so few seeds
+ * that such a symbol may hold none where they fall, and costs little to search again.
+ */
+constexpr int kMaxLabelSide = 5 * kSeedWindowSize; // pixels
+
+bool isLabelSized(const GrayView& image)
+{
+    return image.width() <= kMaxLabelSide && image.height() <= kMaxLabelSide;
 }
 
 /** The origin moves with the picture. */
-GrayImage withEdgesDrawnOn(GrayImage picture, PointI& origin, bool endsAcross, bool endsDown)
+GrayImage withEdgesDrawnOn(const GrayView& picture, PointI& origin, bool endsAcross, bool endsDown, SeedPhase phase)
 {
-    const Extent x = drawnOn(picture.width(), endsAcross);
-    const Extent y = drawnOn(picture.height(), endsDown);
-    if (x.length == picture.width() && y.length == picture.height())
-        return picture;
-
+    const Extent x = drawnOn(picture.width(), endsAcross, phase);
+    const Extent y = drawnOn(picture.height(), endsDown, phase);
     GrayImage canvas(x.length, y.length);
     for (int row = 0; row < y.length; ++row) {
         const auto source = picture.row(std::clamp(row - y.offset, 0, picture.height() - 1));
@@ -109,34 +128,47 @@ GrayImage withEdgesDrawnOn(GrayImage picture, PointI& origin, bool endsAcross, b
  * cross gaps inside a symbol, and so also a quiet zone narrower than their clear run, into the print beyond, and it
  * may take a solid finder for a dotted one; so in the picture itself it first searches as the plain search does, which
  * the plain search does nowhere else, and reads at least what that reads. The turned boxes, and the outlines of the
- * same points, are the same in both, and are found once.
+ * same points, are the same in both, and are found once. Answers whether the plain search fitted a grid of a symbol's
+ * size to an outline.
  */
-void searchWithVariants(const GrayView& image, GridDecoder& decoder, Reporter reporter, bool isPicture)
+bool searchWithVariants(const GrayView& image, GridDecoder& decoder, Reporter reporter, bool isPicture)
 {
     const bool thorough = isThorough(reporter.settings());
     const bool isSmall = isPicture && isSmallPicture(image);
     SobelCells sobel(image, searchParams(reporter.settings()).cellSize);
     SeedDirections directions(sobel, kSeedWindowSize / sobel.cellSize());
-    if (!thorough) {
-        detectDMSobel(image, directions, decoder, reporter, isSmall, false);
-        return;
-    }
+    if (!thorough)
+        return detectDMSobel(image, directions, decoder, reporter, isSmall, false);
+    bool plainFoundSize = false;
     if (isPicture) {
         PlainSearchRecord record;
-        detectDMSobel(image, directions, decoder, reporter, isSmall, false, &record);
+        plainFoundSize = detectDMSobel(image, directions, decoder, reporter, isSmall, false, &record);
         if (!reporter.isComplete())
             detectDMSobel(image, directions, decoder, reporter, isSmall, true, &record);
     } else {
         detectDMSobel(image, directions, decoder, reporter, false, true);
     }
     if (reporter.isComplete())
-        return;
+        return plainFoundSize;
 
     const MaxMinPlanes planes = TQ_filterMaxMinAll(image);
     for (const GrayImage* variant : {&planes.mix, &planes.minimum, &planes.maximum}) {
         if (!reporter.isComplete())
             detectDMSobel(*variant, directions, decoder, reporter, false, true);
     }
+    return plainFoundSize;
+}
+
+/**
+ * Seeds half a cell away, along each side that is drawn on, from those of the usual search, which may fall only near
+ * the edge of a small symbol, or beside it, where no box finds its outline. Only the plain search looks there, with
+ * or without the thorough flag, so that the flag still reads at least what the plain search reads.
+ */
+void searchBetweenSeeds(const GrayView& image, GridDecoder& decoder, Reporter reporter)
+{
+    SobelCells sobel(image, searchParams(reporter.settings()).cellSize);
+    SeedDirections directions(sobel, kSeedWindowSize / sobel.cellSize());
+    detectDMSobel(image, directions, decoder, reporter, isSmallPicture(image), false);
 }
 
 } // namespace
@@ -147,13 +179,26 @@ namespace skaldo {
 void DM_scanGrayscale(TQDECCtx& ctx)
 {
     const RectI crop = dm::alignedCrop(ctx);
-    PointI origin = crop.origin();
     // Only where the crop reaches both ends of a side does the picture end there.
-    GrayImage image = dm::withEdgesDrawnOn(dm::onLight(whiteBalanced(ctx.image.view().cropped(crop)), origin), origin,
-                                           crop.width == ctx.image.width(), crop.height == ctx.image.height());
+    const bool endsAcross = crop.width == ctx.image.width();
+    const bool endsDown = crop.height == ctx.image.height();
+    PointI pictureOrigin = crop.origin();
+    GrayImage picture = dm::onLight(whiteBalanced(ctx.image.view().cropped(crop)), pictureOrigin);
+    const bool isDrawnOn = dm::isDrawnOn(picture, endsAcross, endsDown);
 
+    PointI origin = pictureOrigin;
+    // The picture is kept only where it is drawn on again at the other phase.
+    GrayImage image = isDrawnOn ? dm::withEdgesDrawnOn(picture, origin, endsAcross, endsDown, dm::SeedPhase::Usual)
+                                : std::move(picture);
     dm::GridDecoder decoder(ctx.settings);
-    dm::searchWithVariants(image, decoder, {ctx, origin, 1}, true);
+    const bool foundSize = dm::searchWithVariants(image, decoder, {ctx, origin, 1}, true);
+    // Where the usual search fitted a grid of a symbol's size, read or not, its seeds may have outlined that symbol
+    // badly, or missed another beside those read; a larger picture of print or texture without one costs no more.
+    if (isDrawnOn && (foundSize || dm::isLabelSized(image)) && !ctx.isComplete()) {
+        PointI between = pictureOrigin;
+        const GrayImage shifted = dm::withEdgesDrawnOn(picture, between, endsAcross, endsDown, dm::SeedPhase::Between);
+        dm::searchBetweenSeeds(shifted, decoder, {ctx, between, 1});
+    }
     if (!dm::isThorough(ctx.settings) || !dm::searchParams(ctx.settings).scalesDown)
         return;
 

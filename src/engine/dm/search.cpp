@@ -276,6 +276,8 @@ public:
         NeedsFullReach,
     };
     Outcome outcome() const { return outcome_; }
+    /** Whether it fitted a grid of a symbol's size to an outline, which it may or may not have read. */
+    bool hasSizedCandidate() { return std::ranges::any_of(candidates_.records(), &DMCandidate::isSized); }
     /** Where a search that needs a wider reach starts from. */
     const std::optional<Widening>& widening() const { return widening_; }
 
@@ -575,18 +577,20 @@ void PlainSearchRecord::keepLook(const Examination& examination, Look look)
         looks_.insert_or_assign(examination, std::move(look));
 }
 
-void detectDMSobel(const GrayView& image, SeedDirections& directions, GridDecoder& decoder, Reporter& reporter,
+bool detectDMSobel(const GrayView& image, SeedDirections& directions, GridDecoder& decoder, Reporter& reporter,
                    bool isSmall, bool thorough, PlainSearchRecord* record)
 {
     ColumnRuns columnRuns(image);
     float reachScale = 1;
     std::optional<Widening> widening;
+    bool hasSizedCandidate = false;
     for (;;) {
         Search search(image, columnRuns, decoder, reporter, isSmall, thorough, record, reachScale, widening);
         search.DM_searchCandidates(directions);
         search.decodeRemainingCandidates();
+        hasSizedCandidate |= search.hasSizedCandidate();
         switch (search.outcome()) {
-        case Search::Outcome::Answered: return;
+        case Search::Outcome::Answered: return hasSizedCandidate;
         case Search::Outcome::NeedsWiderReach:
             reachScale = kWiderReach;
             widening = search.widening();

@@ -82,9 +82,10 @@ private:
  * Searches an image from its centre outward and reports its symbols, until the scan is complete. In a small picture
  * itself, not in an image reduced or filtered from one, it spends more on symbols whose quiet zone print follows, and
  * there a thorough search also grows the plain search's boxes where its own run out. A plain search keeps in the record
- * what a thorough one takes from there.
+ * what a thorough one takes from there. Answers whether it fitted a grid of a symbol's size to an outline, read or
+ * not.
  */
-void detectDMSobel(const GrayView& image, SeedDirections& directions, GridDecoder& decoder, Reporter& reporter,
+bool detectDMSobel(const GrayView& image, SeedDirections& directions, GridDecoder& decoder, Reporter& reporter,
                    bool isSmall, bool thorough, PlainSearchRecord* record = nullptr);
 
 } // namespace skaldo::dm

@@ -254,6 +254,33 @@ TEST(DataMatrix, ReadsASmallSymbolThatLiesBetweenTheSeedsOfItsLevel)
     }
 }
 
+TEST(DataMatrix, ReadsASmallTiltedSymbolInASmallPictureWhereverItsMarginsPutTheSeeds)
+{
+    // A picture this small holds only a few seeds, which for some margins fall only near the symbol's edge.
+    struct Case {
+        int level;
+        EncoderSize size;
+        float moduleSize;
+        float tilt;
+    };
+    const Case cases[] = {{1, kSize10x10, 4, 3}, {2, kSize12x12, 3, 6}, {2, kSize8x18, 3, 6}, {2, kSize8x18, 4, 6}};
+    for (const Case& c : cases) {
+        TQB_setLevel(c.level);
+        const GrayImage symbol =
+            draw(dataMatrix("31415", c.size), {.moduleSize = c.moduleSize, .margin = 0, .tilt = c.tilt});
+        for (int left = 0; left < 40; left += 3) {
+            for (int top = 0; top < 40; top += 5) {
+                constexpr int kQuietZone = 4; // pixels
+                GrayImage page(symbol.width() + left + 2 * kQuietZone, symbol.height() + top + 2 * kQuietZone, kWhite);
+                paste(page, symbol, {left + kQuietZone, top + kQuietZone});
+                EXPECT_THAT(read(page), IsRead("31415"))
+                    << c.size << " at " << c.moduleSize << " px turned by " << c.tilt << ", level " << c.level
+                    << ", margins " << left << " and " << top;
+            }
+        }
+    }
+}
+
 TEST(DataMatrix, ReadsALargeSymbolAwayFromThePicturesCentreWhereverTheSeedsFallOnIt)
 {
     // Only a few seeds, spread far apart, reach across a symbol this wide; the one nearest the centre lies outside it.
@@ -540,6 +567,26 @@ TEST(DataMatrix, ReadsSeveralSymbolsEachOnce)
             TQB_setLevel(level);
             EXPECT_THAT(bytesOf(scanAll(page, kDataMatrix)), UnorderedElementsAre("twin", "twin", "twin", "twin", "1"));
         }
+    }
+}
+
+TEST(DataMatrix, ReadsEveryLabelOfAShortSheetOfSmallLabels)
+{
+    // Labels of 2 px modules hold few seeds each, and where the rows start moves where the seeds fall on them.
+    constexpr int kColumns = 10;
+    constexpr int kRows = 2;
+    constexpr int kGap = 6; // pixels
+    std::vector<std::string> labels;
+    for (int i = 0; i < kColumns * kRows; ++i)
+        labels.push_back(std::to_string(1000 + 7 * i));
+    const GrayImage label = draw(dataMatrix(labels.front(), kSize12x12), {.moduleSize = 2, .margin = 2});
+    for (const int top : {0, 12, 20}) {
+        GrayImage page(20 + kColumns * (label.width() + kGap), top + 10 + kRows * (label.height() + kGap), kWhite);
+        for (int i = 0; i < kColumns * kRows; ++i) {
+            paste(page, draw(dataMatrix(labels[i], kSize12x12), {.moduleSize = 2, .margin = 2}),
+                  {10 + i % kColumns * (label.width() + kGap), top + i / kColumns * (label.height() + kGap)});
+        }
+        EXPECT_THAT(bytesOf(scanAll(page, kDataMatrix)), testing::UnorderedElementsAreArray(labels)) << "top " << top;
     }
 }
 
