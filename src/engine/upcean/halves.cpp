@@ -107,12 +107,13 @@ bool HalfStore::isAnyOver(const Segment& extent, float overlap) const
 
 bool HalfStore::isLongerOver(const Half& half, float overlap) const
 {
-    // Only the longer symbol's half on the same side, read the same way: one misread from the blurred bars of an EAN-8
-    // symbol the other way round, and from the light or print beside them, lies over its halves too.
+    // Only the longer symbol's half on the same side, read the same way and by two lines: one line can misread a half
+    // from an EAN-8 symbol's bars and the print beside them, or from its blurred bars the other way round.
     const TQPointF direction = half.extent.end - half.extent.start;
     return std::ranges::any_of(halves_, [&](const Half& other) {
         return other.elements > half.elements && other.side == half.side &&
-               dot(other.extent.end - other.extent.start, direction) > 0 && liesOver(other, half.extent, overlap);
+               dot(other.extent.end - other.extent.start, direction) > 0 && liesOver(other, half.extent, overlap) &&
+               isCorroborated(other);
     });
 }
 
