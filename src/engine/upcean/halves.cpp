@@ -107,11 +107,16 @@ bool HalfStore::isAnyOver(const Segment& extent, float overlap) const
 
 bool HalfStore::isLongerOver(const Half& half, float overlap) const
 {
-    // Only the longer symbol's half on the same side, read the same way and by two lines: one line can misread a half
-    // from an EAN-8 symbol's bars and the print beside them, or from its blurred bars the other way round.
+    // The longer symbol's half on the same side, read the same way, has the same digits next to the centre guard. A
+    // symbol printed above or below lies over the half as well. Two lines must read it: one line can misread a half
+    // from an EAN-8 symbol's bars and the print beside them.
     const TQPointF direction = half.extent.end - half.extent.start;
+    const auto goesOn = [&](const Half& other) {
+        return half.side == Side::Left ? other.digits.text.ends_with(half.digits.text)
+                                       : other.digits.text.starts_with(half.digits.text);
+    };
     return std::ranges::any_of(halves_, [&](const Half& other) {
-        return other.elements > half.elements && other.side == half.side &&
+        return other.elements > half.elements && other.side == half.side && goesOn(other) &&
                dot(other.extent.end - other.extent.start, direction) > 0 && liesOver(other, half.extent, overlap) &&
                isCorroborated(other);
     });
