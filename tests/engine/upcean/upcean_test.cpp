@@ -425,6 +425,28 @@ TEST(EanUpc, ReadsNoEan8FromTheBarsOfAUpcASymbolWholeOrCutByTheEdge)
     }
 }
 
+TEST(EanUpc, ReadsAnEan8SymbolWithALongerSymbolPrintedJustAboveIt)
+{
+    // Along the lines across the EAN-8 symbol, the halves of the other symbol lie over its own and reach beyond them.
+    constexpr std::tuple<float, float, int> kViews[] = {
+        // module size, tilt, margin in modules around each symbol
+        {1.5f, 0, 4},
+        {1.5f, 0, 8},
+        {2, -5, 4},
+    };
+    for (const auto& [module, tilt, margin] : kViews) {
+        const RenderOptions options{.moduleSize = module, .margin = static_cast<int>(margin * module), .tilt = tilt};
+        const GrayImage page =
+            oneAboveTheOther(render(BARCODE_EANX, "400638133393", options), render(BARCODE_EANX, "9638507", options));
+        for (const int level : {1, 3, 5}) {
+            TQB_setLevel(level);
+            EXPECT_THAT(scan(page, kCodeMaskEanUpc), IsRead("96385074", kTypeEan8))
+                << module << " pixels a module, tilted " << tilt << " degrees, " << margin << " modules apart, level "
+                << level;
+        }
+    }
+}
+
 TEST(EanUpc, TakesTheUpcEThatMostLinesRead)
 {
     // Both numbers check: blur and noise can give a few lines across a small symbol other digits that do.
