@@ -107,9 +107,9 @@ bool HalfStore::isAnyOver(const Segment& extent, float overlap) const
 
 bool HalfStore::isLongerOver(const Half& half, float overlap) const
 {
-    // The longer symbol's half on the same side, read the same way, has the same digits next to the centre guard. A
-    // symbol printed above or below lies over the half as well. Two lines must read it: one line can misread a half
-    // from an EAN-8 symbol's bars and the print beside them.
+    // The longer symbol's half lies on the same side, read the same way, with the same digits next to the centre
+    // guard; the halves of a symbol printed just above or below lie over this one too, but with other digits. Two lines
+    // must read it, as one line can misread a half from an EAN-8 symbol's bars and the print beside them.
     const TQPointF direction = half.extent.end - half.extent.start;
     const auto goesOn = [&](const Half& other) {
         return half.side == Side::Left ? other.digits.text.ends_with(half.digits.text)
