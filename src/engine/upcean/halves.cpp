@@ -52,6 +52,22 @@ bool lieTogether(const Half& a, const Half& b)
            distanceF(a.extent.middle(), b.extent.middle()) < b.extent.length() / 2;
 }
 
+/** Whether the half lies over at least `overlap` pixels between the two points and reaches as far beyond them. */
+bool liesOver(const Half& half, const Segment& extent, float overlap)
+{
+    const float span = extent.length();
+    if (span <= 0)
+        return false;
+    const TQPointF along = (extent.end - extent.start) / span;
+    const float from = dot(half.extent.start - extent.start, along);
+    const float to = dot(half.extent.end - extent.start, along);
+    const float first = std::min(from, to);
+    const float last = std::max(from, to);
+    const float shared = std::min(last, span) - std::max(first, 0.0f);
+    const bool reachesBeyond = first <= -overlap || last >= span + overlap;
+    return shared >= overlap && reachesBeyond && std::abs(cross(half.extent.middle() - extent.start, along)) <= span;
+}
+
 } // namespace
 
 std::vector<Joined> HalfStore::UPC_newHalf(const Half& half, std::uint32_t subcodes)
@@ -86,19 +102,23 @@ std::vector<Joined> HalfStore::UPC_newHalf(const Half& half, std::uint32_t subco
 
 bool HalfStore::isAnyOver(const Segment& extent, float overlap) const
 {
-    const float span = extent.length();
-    if (span <= 0)
-        return false;
-    const TQPointF along = (extent.end - extent.start) / span;
-    return std::ranges::any_of(halves_, [&](const Half& half) {
-        const float from = dot(half.extent.start - extent.start, along);
-        const float to = dot(half.extent.end - extent.start, along);
-        const float first = std::min(from, to);
-        const float last = std::max(from, to);
-        const float shared = std::min(last, span) - std::max(first, 0.0f);
-        const bool reachesBeyond = first <= -overlap || last >= span + overlap;
-        return shared >= overlap && reachesBeyond &&
-               std::abs(cross(half.extent.middle() - extent.start, along)) <= span;
+    return std::ranges::any_of(halves_, [&](const Half& half) { return liesOver(half, extent, overlap); });
+}
+
+bool HalfStore::isLongerOver(const Half& half, float overlap) const
+{
+    // The longer symbol's half lies on the same side, read the same way, with the same digits next to the centre
+    // guard; the halves of a symbol printed just above or below lie over this one too, but with other digits. Two lines
+    // must read it, as one line can misread a half from an EAN-8 symbol's bars and the print beside them.
+    const TQPointF direction = half.extent.end - half.extent.start;
+    const auto goesOn = [&](const Half& other) {
+        return half.side == Side::Left ? other.digits.text.ends_with(half.digits.text)
+                                       : other.digits.text.starts_with(half.digits.text);
+    };
+    return std::ranges::any_of(halves_, [&](const Half& other) {
+        return other.elements > half.elements && other.side == half.side && goesOn(other) &&
+               dot(other.extent.end - other.extent.start, direction) > 0 && liesOver(other, half.extent, overlap) &&
+               isCorroborated(other);
     });
 }
 

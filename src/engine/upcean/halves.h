@@ -50,6 +50,13 @@ public:
      */
     bool isAnyOver(const Segment& extent, float overlap) const;
 
+    /**
+     * Whether a half of a longer layout, with the same digits next to the centre guard, lies over some of this half's
+     * bars and reaches beyond them: the bars of a UPC-A symbol hold the halves of an EAN-8 symbol, between spaces that
+     * pass for its quiet zones.
+     */
+    bool isLongerOver(const Half& half, float overlap) const;
+
     void clear()
     {
         halves_.clear();

@@ -19,7 +19,10 @@ constexpr int kQuietZone = 4;
  */
 constexpr float kUpcEQuietZoneBefore = 6;
 constexpr float kUpcEQuietZoneAfter = 5;
-/** In modules of UPC-E: how much of it a half must cover to show that both lie on the bars of one longer symbol. */
+/**
+ * In modules of UPC-E or of an EAN-8 half: how much of it a half of a longer layout must cover, and reach beyond, to
+ * show that both lie on the bars of one longer symbol.
+ */
 constexpr float kSharedModules = 3;
 /** The left half of an EAN-13 symbol has the parities of UPC-E in number system 1, and may look like one. */
 constexpr int kSystem1QuietZone = 9;
@@ -147,10 +150,24 @@ private:
                 return !halves_.isAnyOver(extent, kSharedModules * extent.length() / kUpcE.modules) &&
                        !isOutvotedUpcE(candidate.read);
             }
+            if (candidate.read.code.type == kTypeEan8 &&
+                (isUnderLongerHalf(*candidate.left) || isUnderLongerHalf(*candidate.right)))
+                return false;
             return !(halves_.isOutvoted(*candidate.left) || halves_.isOutvoted(*candidate.right));
         };
         const auto best = std::ranges::find_if(candidates_, holds);
         return best == candidates_.end() ? nullptr : &*best;
+    }
+
+    /**
+     * Whether a half of an EAN-13 or UPC-A symbol lies over an EAN-8 half and beyond it. Slanting lines that enter or
+     * leave the longer symbol's bars through their top or bottom find the halves of an EAN-8 symbol in them, with the
+     * light beyond the bars and a wide space between them for its quiet zones, where other lines read the longer
+     * symbol's halves from its own guards.
+     */
+    bool isUnderLongerHalf(const Half& half) const
+    {
+        return halves_.isLongerOver(half, kSharedModules * half.extent.length() / kEan8Left.modules);
     }
 
     /**

@@ -391,6 +391,62 @@ TEST(EanUpc, ReadsNoEan8FromTheHalvesOfALongerSymbol)
     }
 }
 
+TEST(EanUpc, ReadsNoEan8FromTheBarsOfAUpcASymbolWholeOrCutByTheEdge)
+{
+    // The last bars of each symbol's second digit, a 0, follow a three-module space, and the first ones of its
+    // eleventh, a 6, come before a four-module space. With the digits between, they hold an EAN-8 symbol that checks,
+    // and a slanting line that enters the bars through their top takes the light above them for its quiet zone.
+    constexpr std::pair<const char*, const char*> kSymbols[] = {
+        {"40909536686", "409095366860"},
+        {"50936356396", "509363563967"},
+    };
+    constexpr std::tuple<float, float, int, int> kViews[] = {
+        // module size, tilt, modules cut off the start of the bars, level
+        {3, 3, 0, 4},
+        {2, -8, 4, 2},
+        {3, -8, 8, 3},
+        {2, 8, 8, 5},
+    };
+    for (const auto& [data, text] : kSymbols) {
+        for (const auto& [module, tilt, modules, level] : kViews) {
+            const GrayImage whole = render(BARCODE_UPCA, data, {.moduleSize = module, .tilt = tilt});
+            const RectI ink = inkBounds(whole);
+            const int in = static_cast<int>(static_cast<float>(modules) * module);
+            const GrayImage picture(
+                whole.view().cropped({ink.left + in, 0, whole.width() - ink.left - in, whole.height()}));
+            TQB_setLevel(level);
+            TQB_setDirection(level >= 4
+                                 ? kDirectionHorizontal | kDirectionVertical | kDirectionOmni | kDirectionAutodetect
+                                 : kDirectionHorizontal | kDirectionVertical);
+            EXPECT_THAT(scan(picture, kCodeMaskEanUpc), testing::AnyOf(IsNotRead(), IsRead(text)))
+                << data << ", " << module << " pixels a module, tilted " << tilt << " degrees, cut " << modules
+                << " modules in, level " << level;
+        }
+    }
+}
+
+TEST(EanUpc, ReadsAnEan8SymbolWithALongerSymbolPrintedJustAboveIt)
+{
+    // Along the lines across the EAN-8 symbol, the halves of the other symbol lie over its own and reach beyond them.
+    constexpr std::tuple<float, float, int> kViews[] = {
+        // module size, tilt, margin in modules around each symbol
+        {1.5f, 0, 4},
+        {1.5f, 0, 8},
+        {2, -5, 4},
+    };
+    for (const auto& [module, tilt, margin] : kViews) {
+        const RenderOptions options{.moduleSize = module, .margin = static_cast<int>(margin * module), .tilt = tilt};
+        const GrayImage page =
+            oneAboveTheOther(render(BARCODE_EANX, "400638133393", options), render(BARCODE_EANX, "9638507", options));
+        for (const int level : {1, 3, 5}) {
+            TQB_setLevel(level);
+            EXPECT_THAT(scan(page, kCodeMaskEanUpc), IsRead("96385074", kTypeEan8))
+                << module << " pixels a module, tilted " << tilt << " degrees, " << margin << " modules apart, level "
+                << level;
+        }
+    }
+}
+
 TEST(EanUpc, TakesTheUpcEThatMostLinesRead)
 {
     // Both numbers check: blur and noise can give a few lines across a small symbol other digits that do.
