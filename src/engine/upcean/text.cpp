@@ -235,8 +235,13 @@ bool isNearestWhenEvened(const Layout& layout, std::span<const int> widths, std:
 
     for (std::size_t d = 0; d < digits; ++d) {
         const float own = distanceWhenEvened(digitWidths[d], digitModules[d], share);
+        const EdgeSums measured = edgeSumsOf(digitWidths[d], 1);
+        const EdgeSums ownSums = edgeSumsOf(digitModules[d], 1);
         const auto isNearer = [&](const DigitModules& pattern) {
-            return pattern != digitModules[d] && distanceWhenEvened(digitWidths[d], pattern, share) < own;
+            if (pattern == digitModules[d] || distanceWhenEvened(digitWidths[d], pattern, share) >= own)
+                return false;
+            const EdgeSums sums = edgeSumsOf(pattern, 1);
+            return sums == ownSums || distanceOf(measured, sums) <= distanceOf(measured, ownSums);
         };
         if (std::ranges::any_of(kAllDigitModules, isNearer))
             return false;

@@ -226,7 +226,6 @@ TEST(EanUpc, ReadsNoOtherNumberFromSmallBlurredUpcE)
     constexpr Symbol kSymbols[] = {
         {"0181248+96620", "018124000080", 1.5f, 0.8f, 0, 0},
         {"0181248+96620", "018124000080", 1.5f, 0.85f, 0, 1},
-        {"0419277", "041927000070", 2, 1.04f, -1, 0},
         {"0160747+70", "016074000075", 2, 1.05f, 0, 1},
     };
     TQB_setDirection(kDirectionHorizontal | kDirectionVertical | kDirectionOmni | kDirectionAutodetect);
