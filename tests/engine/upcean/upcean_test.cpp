@@ -247,26 +247,14 @@ TEST(EanUpc, TellsDigitsApartByWidthsEvenedAsAlongTheirLine)
 {
     using namespace upcean;
     // Odd 1, 8, 1, 2, 4, 8, between the guards; blur takes the line's widths halfway to the mean of their digit.
-    const std::string printed = "111"
-                                "2221"
-                                "1213"
-                                "2221"
-                                "2122"
-                                "1132"
-                                "1213"
-                                "111111";
-    const std::string eightsAsOnes = "111"
-                                     "2221"
-                                     "2221"
-                                     "2221"
-                                     "2122"
-                                     "1132"
-                                     "2221"
-                                     "111111";
+    const std::string printed = "111 2221 1213 2221 2122 1132 1213 111111";
+    const std::string eightsAsOnes = "111 2221 2221 2221 2122 1132 2221 111111";
     const auto countsOf = [](const std::string& modules) {
         std::vector<int> counts;
-        for (const char module : modules)
-            counts.push_back(module - '0');
+        for (const char module : modules) {
+            if (module != ' ')
+                counts.push_back(module - '0');
+        }
         return counts;
     };
     const auto widthsOf = [&](float share) {
