@@ -71,6 +71,38 @@ EdgeSums edgeSumsOf(const Widths& widths, float scale)
     return sums;
 }
 
+/** In modules: the mean width of a digit's four elements. */
+constexpr float kMeanElement = static_cast<float>(kDigit.modules) / static_cast<float>(kDigit.elements);
+/**
+ * The share of each width's distance from the mean that evening leaves: the most blurred lines that still read leave
+ * about half, and edges at their true places leave all, or a little more where noise moves them.
+ */
+constexpr float kMinEvenedShare = 0.3f;
+constexpr float kMaxEvenedShare = 1.2f;
+
+using DigitWidths = std::array<float, kDigit.elements>;
+
+/** The widths of a digit scaled to its seven modules. */
+DigitWidths inModules(std::span<const int> widths)
+{
+    const float scale =
+        static_cast<float>(kDigit.modules) / static_cast<float>(std::accumulate(widths.begin(), widths.end(), 0));
+    DigitWidths scaled{};
+    std::ranges::transform(widths, scaled.begin(), [&](int width) { return static_cast<float>(width) * scale; });
+    return scaled;
+}
+
+/** In modules: how far widths lie from a pattern evened to this share, at the worst. */
+float distanceWhenEvened(const DigitWidths& widths, const DigitModules& pattern, float share)
+{
+    float distance = 0;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        const float evened = kMeanElement + share * (static_cast<float>(pattern[i]) - kMeanElement);
+        distance = std::max(distance, std::abs(widths[i] - evened));
+    }
+    return distance;
+}
+
 /** In modules: how far the sums of the widths lie from those of a pattern, at the worst. */
 float distanceOf(const EdgeSums& measured, const EdgeSums& pattern)
 {
@@ -79,6 +111,17 @@ float distanceOf(const EdgeSums& measured, const EdgeSums& pattern)
         distance = std::max(distance, std::abs(measured[i] - pattern[i]));
     return distance;
 }
+
+/** Each pattern with odd parity, then each with even parity. */
+constexpr auto kAllDigitModules = [] {
+    std::array<DigitModules, 2 * std::size(kDigitModules)> all{};
+    for (std::size_t i = 0; i < std::size(kDigitModules); ++i) {
+        const DigitModules& odd = kDigitModules[i];
+        all[i] = odd;
+        all[i + std::size(kDigitModules)] = {odd[3], odd[2], odd[1], odd[0]};
+    }
+    return all;
+}();
 
 } // namespace
 
@@ -159,6 +202,51 @@ bool isNearestDigit(std::span<const int> widths, std::span<const int> modules)
         const DigitModules even{odd[3], odd[2], odd[1], odd[0]};
         return isNearer(odd) || isNearer(even);
     });
+}
+
+bool isNearestWhenEvened(const Layout& layout, std::span<const int> widths, std::span<const int> modules)
+{
+    std::array<DigitWidths, kMaxKinds> digitWidths{};
+    std::array<DigitModules, kMaxKinds> digitModules{};
+    std::size_t digits = 0;
+    int at = 0;
+    for (const Kind kind : layout.kinds) {
+        if (kind == kDigit) {
+            digitWidths[digits] = inModules(widths.subspan(at, kDigit.elements));
+            std::ranges::copy(modules.subspan(at, kDigit.elements), digitModules[digits].begin());
+            ++digits;
+        }
+        at += kind.elements;
+    }
+
+    // The share that evens the digits' own patterns nearest to their widths, by least squares over all of them.
+    float along = 0;
+    float spread = 0;
+    for (std::size_t d = 0; d < digits; ++d) {
+        for (std::size_t i = 0; i < kDigit.elements; ++i) {
+            const float fromMean = static_cast<float>(digitModules[d][i]) - kMeanElement;
+            along += (digitWidths[d][i] - kMeanElement) * fromMean;
+            spread += fromMean * fromMean;
+        }
+    }
+    if (spread <= 0)
+        return false;
+    const float share = std::clamp(along / spread, kMinEvenedShare, kMaxEvenedShare);
+
+    for (std::size_t d = 0; d < digits; ++d) {
+        const float own = distanceWhenEvened(digitWidths[d], digitModules[d], share);
+        const EdgeSums measured = edgeSumsOf(digitWidths[d], 1);
+        const EdgeSums ownSums = edgeSumsOf(digitModules[d], 1);
+        const auto isNearer = [&](const DigitModules& pattern) {
+            if (pattern == digitModules[d] || distanceWhenEvened(digitWidths[d], pattern, share) >= own)
+                return false;
+            const EdgeSums sums = edgeSumsOf(pattern, 1);
+            return sums == ownSums || distanceOf(measured, sums) <= distanceOf(measured, ownSums);
+        };
+        if (std::ranges::any_of(kAllDigitModules, isNearer))
+            return false;
+    }
+    return true;
 }
 
 } // namespace skaldo::upcean

@@ -47,4 +47,14 @@ bool isValidAddOn(const Digits& digits);
  */
 bool isNearestDigit(std::span<const int> widths, std::span<const int> modules);
 
+/**
+ * Whether the widths of every digit of a layout, cut at the edges of one line, lie nearer to its modules than to any
+ * other digit's once they are evened as the line evens them. Blur and edges found against the mean grey nearby widen
+ * narrow elements and narrow wide ones, pulling each width toward the mean of its digit by much the same share along a
+ * line; its modules alone then no longer tell the digits that such evening brings close to one another. A digit that
+ * another lies nearer to still stands where the sums of neighbouring widths, which noise moves less, tell the two apart
+ * in its favour.
+ */
+bool isNearestWhenEvened(const Layout& layout, std::span<const int> widths, std::span<const int> modules);
+
 } // namespace skaldo::upcean

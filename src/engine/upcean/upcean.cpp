@@ -244,11 +244,23 @@ private:
         const bool allowSystem1 =
             (subcodes_ & kSubcodeUpcE1) && hasWideQuietZones(piece.elements, piece.first, piece.end);
         auto number = decodeUpcE(piece.digits, allowSystem1, !(flags_ & kEanUpcFlagKeepUpcEShort));
-        if (!number || !hasUpcEQuietZonesAcross(piece, *number))
+        if (!number || !isBorneOutAlongLine(piece) || !hasUpcEQuietZonesAcross(piece, *number))
             return false;
         tallyUpcE(*number, piece.extent(), piece.line.ends);
         keepIfNearer({kTypeUpcE, std::move(*number)}, piece.extent(), 2 * distanceFromCenter(piece.extent()));
         return true;
+    }
+
+    /**
+     * Edges cut against the mean grey nearby even out blurred widths so far that a digit can round to another whose
+     * modules lie closer to even, and a UPC-E symbol's check, held in its parities, passes one such misreading in ten.
+     */
+    static bool isBorneOutAlongLine(const Piece& piece)
+    {
+        if (piece.line.threshold != kEdgeMode)
+            return true;
+        const auto widths = piece.elements.take<kUpcE.elements>(piece.first);
+        return isNearestWhenEvened(kUpcE, widths, std::span(piece.modules.counts).first(kUpcE.elements));
     }
 
     /**

@@ -1,5 +1,6 @@
 #include "engine/image/turn.h"
 #include "engine/upcean/halves.h"
+#include "engine/upcean/text.h"
 #include "support/engine/bars.h"
 #include "support/engine/scan.h"
 
@@ -207,6 +208,64 @@ TEST(EanUpc, ReadsSmallBlurredUpcEWhoseOutermostBarsAreFaint)
         const auto result = scan(picture, kCodeMaskEanUpc);
         ASSERT_TRUE(result) << data;
         EXPECT_THAT(result->bytes, testing::StartsWith(number)) << data;
+    }
+}
+
+TEST(EanUpc, ReadsNoOtherNumberFromSmallBlurredUpcE)
+{
+    // Blur evens the widths of these symbols' digits so far that a line rounds some of them to other digits, whose
+    // number passes the check held in the parities.
+    struct Symbol {
+        const char* data;
+        const char* number;
+        float moduleSize;
+        float blur;
+        float tilt;
+        int turns;
+    };
+    constexpr Symbol kSymbols[] = {
+        {"0181248+96620", "018124000080", 1.5f, 0.8f, 0, 0},
+        {"0181248+96620", "018124000080", 1.5f, 0.85f, 0, 1},
+        {"0160747+70", "016074000075", 2, 1.05f, 0, 1},
+    };
+    TQB_setDirection(kDirectionHorizontal | kDirectionVertical | kDirectionOmni | kDirectionAutodetect);
+    for (const Symbol& symbol : kSymbols) {
+        const GrayImage picture = render(
+            BARCODE_UPCE, symbol.data,
+            {.moduleSize = symbol.moduleSize, .quarterTurns = symbol.turns, .tilt = symbol.tilt, .blur = symbol.blur});
+        for (int level = 1; level <= 5; ++level) {
+            TQB_setLevel(level);
+            const auto result = scan(picture, kCodeMaskEanUpc);
+            if (result) {
+                EXPECT_THAT(result->bytes, testing::StartsWith(symbol.number)) << symbol.data << " level " << level;
+            }
+        }
+    }
+}
+
+TEST(EanUpc, TellsDigitsApartByWidthsEvenedAsAlongTheirLine)
+{
+    using namespace upcean;
+    // Odd 1, 8, 1, 2, 4, 8, between the guards; blur takes the line's widths halfway to the mean of their digit.
+    const std::string printed = "111 2221 1213 2221 2122 1132 1213 111111";
+    const std::string eightsAsOnes = "111 2221 2221 2221 2122 1132 2221 111111";
+    const auto countsOf = [](const std::string& modules) {
+        std::vector<int> counts;
+        for (const char module : modules) {
+            if (module != ' ')
+                counts.push_back(module - '0');
+        }
+        return counts;
+    };
+    const auto widthsOf = [&](float share) {
+        std::vector<int> widths = countsOf(printed);
+        for (std::size_t i = kNormalGuard.elements; i + kUpcEEndGuard.elements < widths.size(); ++i)
+            widths[i] = static_cast<int>(std::lround(20 * (1.75f + share * (static_cast<float>(widths[i]) - 1.75f))));
+        return widths;
+    };
+    for (const float share : {1.0f, 0.5f}) {
+        EXPECT_TRUE(isNearestWhenEvened(kUpcE, widthsOf(share), countsOf(printed))) << share;
+        EXPECT_FALSE(isNearestWhenEvened(kUpcE, widthsOf(share), countsOf(eightsAsOnes))) << share;
     }
 }
 
