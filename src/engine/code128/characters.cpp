@@ -1,5 +1,7 @@
 #include "engine/code128/characters.h"
 
+#include <cmath>
+
 namespace skaldo::code128 {
 namespace {
 
@@ -49,6 +51,25 @@ std::uint8_t valueAtModule(const std::array<int, kCharElements>& widths, float m
     return kValueByPairs[key];
 }
 
+/** Modules by which the stop's widths edge to similar edge may miss its own, on average. */
+constexpr float kMaxStopPairError = 0.5f;
+
+/**
+ * Whether the elements span the stop's modules edge to similar edge, which blur and ink spread leave as they are. Blur
+ * can merge the narrow elements of another symbol, such as an EAN-13, into seven of about one width, which the limits
+ * on each of the stop's widths let pass.
+ */
+bool hasStopPairs(const std::array<int, kStopElements>& widths)
+{
+    const float module = static_cast<float>(sumOf(widths)) / kStopModules;
+    float error = 0;
+    for (std::size_t i = 0; i + 1 < widths.size(); ++i) {
+        const float modules = static_cast<float>(widths[i] + widths[i + 1]) / module;
+        error += std::abs(modules - static_cast<float>(kStopPattern[i] + kStopPattern[i + 1]));
+    }
+    return error <= kMaxStopPairError * static_cast<float>(widths.size() - 1);
+}
+
 } // namespace
 
 bool isStart(const Elements& elements, int at, Limits limits)
@@ -72,7 +93,8 @@ bool C128_checkStop(const Elements& elements, int at, Limits limits)
 
     // The limits let many data characters pass too, and one in 103 of those follows what would be a right check.
     const auto widths = elements.take<kCharElements>(at);
-    return valueAtModule(widths, static_cast<float>(sumOf(widths)) / kCharModules) == kNoValue;
+    return valueAtModule(widths, static_cast<float>(sumOf(widths)) / kCharModules) == kNoValue &&
+           hasStopPairs(elements.take<kStopElements>(at));
 }
 
 std::optional<std::uint8_t> C128_checkCharNew(const std::array<int, kCharElements>& widths)

@@ -75,6 +75,24 @@ TEST(Code128, ADataCharacterIsNoStopEvenWhereTheCheckWouldBeRight)
     EXPECT_THAT(scan(drawBars(bars.substr(0, 10 * 6 + 1)), kCodeMaskCode128), IsNotRead());
 }
 
+TEST(Code128, SevenElementsOfAboutOneWidthAreNoStop)
+{
+    // Blur merges the narrow elements of another symbol, such as an EAN-13, into runs of about one width. Seven of
+    // them, in half modules here, pass the limits on each of the stop's widths, but not the stop's modules edge to
+    // edge.
+    const auto halves = [](std::string widths) {
+        for (char& width : widths)
+            width = static_cast<char>('0' + 2 * (width - '0'));
+        return widths;
+    };
+    const std::string data = halves(encodeBars(BARCODE_CODE128, "ABCD"));
+    const std::string stop = data.substr(data.size() - 7);
+    ASSERT_EQ(stop, "4662224");
+    const RenderOptions options{.moduleSize = 1};
+    EXPECT_THAT(scan(drawBars(data, options), kCodeMaskCode128), IsRead("ABCD"));
+    EXPECT_THAT(scan(drawBars(data.substr(0, data.size() - 7) + "4543334", options), kCodeMaskCode128), IsNotRead());
+}
+
 TEST(Code128, RefusesValuesOutOfPlace)
 {
     using Values = std::vector<std::uint8_t>;
