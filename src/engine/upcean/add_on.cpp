@@ -167,6 +167,11 @@ void AddOnStore::readBehind(const Elements& elements, int gap, float module, std
                             hasQuietZoneAcross(*addOn, elements, module);
         if (!isSure || !(symbolWasRead || isReadOnAnotherLine(*addOn)))
             addOn.reset();
+    } else if (addOn && !addOn->isBorneOut && !symbolWasRead) {
+        // Blur evens five digits' widths too, and one misreading in ten passes their check. Where the widths do not
+        // bear the digits out, only the line that read the symbol is sure enough of them: lines beside it misread them
+        // alike.
+        addOn.reset();
     }
     if (addOn)
         add(std::move(*addOn));

@@ -331,6 +331,19 @@ TEST(EanUpc, ReadsATwoDigitAddOnThatTwoLinesReadWhereTheyCouldNotReadTheSymbol)
     }
 }
 
+TEST(EanUpc, ReadsNoOtherFiveDigitAddOnFromABlurredSymbol)
+{
+    // Blur evens the add-on's widths so that lines that do not read the symbol read other digits whose parities check.
+    const GrayImage picture =
+        render(BARCODE_UPCA, "43825337993+96620", {.moduleSize = 1.5f, .quarterTurns = 3, .tilt = 3, .blur = 0.66f});
+    for (int level = 1; level <= 5; ++level) {
+        TQB_setLevel(level);
+        const auto result = scan(picture, kCodeMaskEanUpc);
+        ASSERT_TRUE(result) << "level " << level;
+        EXPECT_THAT(result->bytes, testing::AnyOf("438253379930", "43825337993096620")) << "level " << level;
+    }
+}
+
 TEST(EanUpc, ReadsNoTwoDigitAddOnFromAFiveDigitOneCutByTheEdge)
 {
     // As on a photograph of a book whose add-on runs off the picture.
