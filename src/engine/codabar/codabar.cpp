@@ -69,8 +69,8 @@ std::optional<Character> CODABAR_checkChar(const Elements& elements, int at)
     const auto [narrowBar, wideBar] = std::ranges::minmax(barWidths);
     const auto [narrowSpace, wideSpace] = std::ranges::minmax(spaceWidths);
     const float spaceSpread = spread(wideSpace, narrowSpace);
-    if (!kWideToNarrow.admit(wideBar, narrowBar) || spaceSpread > kWideToNarrow.high ||
-        !kBarToSpace.admit(narrowBar, narrowSpace))
+    if (!allHold(kWideToNarrow.admit(wideBar, narrowBar), !(spaceSpread > kWideToNarrow.high),
+                 kBarToSpace.admit(narrowBar, narrowSpace)))
         return std::nullopt;
 
     const TwoWidths bars(barWidths, midRange(barWidths));

@@ -38,16 +38,16 @@ bool C11_checkStartStop(const Elements& elements, int at, End end)
         return false;
     const auto e = elements.take<kCharElements>(at);
     const int gap = elements[end == End::Start ? at + kCharElements : at - 1];
-    if (static_cast<float>(gap) > kMaxGap * static_cast<float>(end == End::Start ? e[1] : e[0]))
-        return false;
+    const bool narrowGap = static_cast<float>(gap) <= kMaxGap * static_cast<float>(end == End::Start ? e[1] : e[0]);
 
     // The three bars span four modules, and so do the two spaces with the gap.
     float bar = static_cast<float>(e[0] + e[2] + e[4]) / 4;
     float space = static_cast<float>(e[1] + e[3] + gap) / 4;
     if (end == End::Stop)
         std::swap(bar, space);
-    return kNarrowLimits.admit(bar, e[0]) && kNarrowLimits.admit(space, e[1]) && kNarrowLimits.admit(2 * bar, e[2]) &&
-           kNarrowLimits.admit(2 * space, e[3]) && kNarrowLimits.admit(bar, e[4]);
+    return allHold(narrowGap, kNarrowLimits.admit(bar, e[0]), kNarrowLimits.admit(space, e[1]),
+                   kNarrowLimits.admit(2 * bar, e[2]), kNarrowLimits.admit(2 * space, e[3]),
+                   kNarrowLimits.admit(bar, e[4]));
 }
 
 template <std::size_t N>

@@ -80,8 +80,9 @@ bool isStart(const Elements& elements, int at, Limits limits)
     const auto widths = elements.take<kCharElements>(at);
     const float module = static_cast<float>(sumOf(widths)) / kCharModules;
     const auto spans = [&](int element, float modules) { return limits.admit(modules * module, widths[element]); };
-    return spans(0, 2) && spans(1, 1) && spans(2, 1) &&
-           ((spans(4, 1) && (spans(5, 2) || spans(5, 4))) || (spans(4, 3) && spans(5, 2)));
+    return allHold(
+        spans(0, 2), spans(1, 1), spans(2, 1),
+        anyHolds(allHold(spans(4, 1), anyHolds(spans(5, 2), spans(5, 4))), allHold(spans(4, 3), spans(5, 2))));
 }
 
 bool C128_checkStop(const Elements& elements, int at, Limits limits)

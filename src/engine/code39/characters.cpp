@@ -44,8 +44,8 @@ bool isStart(const Elements& elements, int at, bool vinMode)
                kWideToNarrow.low * static_cast<float>(narrowSum * wideCount);
     };
     const int partner = vinMode && spread(e[4], e[6]) > kMaxWideBarSpread ? e[1] : e[4];
-    return spread(partner, e[6]) <= kMaxWideBarSpread && isWide(partner + e[6], 2, e[0] + e[2] + e[8], 3) &&
-           (isWide(e[1], 1, e[3] + e[5] + e[7], 3) || (vinMode && isWide(e[1], 1, e[5] + e[7], 2)));
+    return allHold(spread(partner, e[6]) <= kMaxWideBarSpread, isWide(partner + e[6], 2, e[0] + e[2] + e[8], 3),
+                   anyHolds(isWide(e[1], 1, e[3] + e[5] + e[7], 3), allHold(vinMode, isWide(e[1], 1, e[5] + e[7], 2))));
 }
 
 std::optional<Character> C39_checkChar(const std::array<int, kCharElements>& widths, bool vinMode)

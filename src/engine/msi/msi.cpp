@@ -33,9 +33,9 @@ constexpr Limits kWidthChange{0.75f, 1.3f};
 bool isStart(const Elements& elements, int at)
 {
     const float clearlyWider = kClearlyWider * static_cast<float>(elements[at]);
-    return static_cast<float>(elements[at - 1]) >= clearlyWider &&
-           static_cast<float>(elements[at + kStartElements]) <= clearlyWider &&
-           fitsPattern(elements.take<kStartElements>(at), kStartModules, kNarrowLimits);
+    return allHold(static_cast<float>(elements[at - 1]) >= clearlyWider,
+                   static_cast<float>(elements[at + kStartElements]) <= clearlyWider,
+                   fitsPattern(elements.take<kStartElements>(at), kStartModules, kNarrowLimits));
 }
 
 /** The digits 0 to 3 begin like the stop, with a wide space where it has the quiet zone. */

@@ -140,6 +140,33 @@ void interpolateRun(const GrayView& image, TQPointF origin, TQPointF displacemen
     }
 }
 
+/**
+ * As interpolateRun on a run along a row that starts on a whole pixel, one pixel a sample: there every sample lies on
+ * a pixel's column, so that the values are blends of two rows alone, in a pass that the compiler does on many samples
+ * at once.
+ */
+template <int Run>
+void interpolateRowRun(const GrayView& image, TQPointF origin, int first, float* out)
+{
+    const int row = static_cast<int>(origin.y);
+    const float down = origin.y - static_cast<float>(row);
+    const std::uint8_t* const upper = &image(static_cast<int>(origin.x) + first, row);
+    const std::uint8_t* const lower = upper + image.stride();
+    for (int k = 0; k < Run; ++k) {
+        const auto top = static_cast<float>(upper[k]);
+        out[k] = top + down * (static_cast<float>(lower[k]) - top);
+    }
+}
+
+/** Whether every sample of the line lies on a pixel's column of one row, as interpolateRowRun takes them. */
+bool samplesWholePixelsOfRow(TQPointF origin, TQPointF displacement)
+{
+    // Whole numbers stay whole under these steps, as far as a float holds them exactly.
+    constexpr float kExactlyWhole = 1 << 23;
+    return displacement.x == 1 && displacement.y == 0 && origin.x >= 0 && origin.x < kExactlyWhole &&
+           origin.x == std::floor(origin.x);
+}
+
 /** The darkest and the lightest of the values, or white and black for none. */
 std::pair<float, float> extremes(std::span<const float> values)
 {
@@ -177,11 +204,15 @@ void sampleBilinear(const GrayView& image, TQPointF origin, TQPointF displacemen
     };
 
     const int count = static_cast<int>(out.size());
+    const bool alongRow = samplesWholePixelsOfRow(origin, displacement);
     int i = 0;
     // Each coordinate of the points runs one way, even as rounded, so a run whose ends lie inside lies inside.
     for (; i + kRun <= count; i += kRun) {
         if (isInside(pointAt(i)) && isInside(pointAt(i + kRun - 1))) [[likely]] {
-            interpolateRun<kRun>(image, origin, displacement, i, &out[i]);
+            if (alongRow)
+                interpolateRowRun<kRun>(image, origin, i, &out[i]);
+            else
+                interpolateRun<kRun>(image, origin, displacement, i, &out[i]);
         } else {
             for (int k = i; k < i + kRun; ++k)
                 sampleAt(k);

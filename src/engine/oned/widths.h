@@ -16,14 +16,30 @@ struct Limits {
     float low;
     float high;
 
-    /** The denominator is positive. */
+    /** The denominator is positive. Both sides are tested, as by allHold. */
     constexpr bool admit(float numerator, float denominator) const
     {
-        return numerator >= low * denominator && numerator <= high * denominator;
+        return (numerator >= low * denominator) & (numerator <= high * denominator);
     }
 
     constexpr Limits widened(float factor) const { return {low / factor, high * factor}; }
 };
+
+/**
+ * Whether every one of the tests holds, or any: all of them are taken, and the answer once, for tests of widths that
+ * are cheap and that on a noisy line a branch for each would mispredict as often as not.
+ */
+template <typename... Tests>
+constexpr bool allHold(Tests... tests)
+{
+    return (true & ... & tests);
+}
+
+template <typename... Tests>
+constexpr bool anyHolds(Tests... tests)
+{
+    return (false | ... | tests);
+}
 
 /** The larger of two positive values over the smaller. */
 constexpr float spread(float a, float b)
@@ -49,11 +65,11 @@ template <std::size_t N>
 constexpr bool fitsPattern(const std::array<int, N>& widths, const std::array<int, N>& modules, Limits limits)
 {
     const float module = moduleOf(widths, modules);
-    for (std::size_t i = 0; i < N; ++i) {
-        if (!limits.admit(module * static_cast<float>(modules[i]), widths[i]))
-            return false;
-    }
-    return true;
+    // Every element is tested, as by allHold.
+    bool fits = true;
+    for (std::size_t i = 0; i < N; ++i)
+        fits &= limits.admit(module * static_cast<float>(modules[i]), static_cast<float>(widths[i]));
+    return fits;
 }
 
 /** The read of the elements from `first` up to, but without, `end`. The module width is in their units, or unknown. */

@@ -172,7 +172,10 @@ void StartStopFinder::PDF_findStartStops(const Elements& line)
     if (line.size() < kMinElements)
         return;
     for (const Elements& elements : line.bothWays()) {
-        for (int i = 1; i < elements.size() - kCodewordElements; ++i) {
+        // Both patterns begin with a wide bar: only bars are tried, and the quick test of it is taken once for both.
+        for (int i = elements.isSpace(1) ? 2 : 1; i < elements.size() - kCodewordElements; i += 2) {
+            if (!opensWithWideBar(elements, i))
+                continue;
             if (const auto start = PDF_checkStart(elements, i, tolleranceCheckStart))
                 record(Side::Left, elements, i, *start);
             if (const auto stop = PDF_checkStop(elements, i, tolleranceCheckStart))

@@ -79,9 +79,7 @@ template <std::size_t N>
 std::optional<float> scoreAs(const std::array<int, N>& pattern, const Elements& elements, int index,
                              float firstTolerance, float tolerance)
 {
-    // Nearly every position of a line is tried. Within any tolerance, the first sum is well above the second.
-    if (!canBeginPattern(elements, index, N) ||
-        2 * (elements[index] + elements[index + 1]) < 3 * (elements[index + 1] + elements[index + 2]))
+    if (!canBeginPattern(elements, index, N) || !opensWithWideBar(elements, index))
         return std::nullopt;
 
     const auto widths = elements.take<N>(index);

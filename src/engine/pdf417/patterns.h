@@ -79,4 +79,14 @@ inline bool canBeginPattern(const Elements& elements, int first, int count)
     return liesOnLine(elements, first, count) && !elements.isSpace(first);
 }
 
+/**
+ * The first test of PDF_checkStart and PDF_checkStop past canBeginPattern, which the two share: within any tolerance,
+ * the sum with their wide first bar is well above the next one. Nearly every position of a line is tried, and most
+ * fail here.
+ */
+inline bool opensWithWideBar(const Elements& elements, int index)
+{
+    return 2 * (elements[index] + elements[index + 1]) >= 3 * (elements[index + 1] + elements[index + 2]);
+}
+
 } // namespace skaldo::pdf417

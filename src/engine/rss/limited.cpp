@@ -117,16 +117,17 @@ bool fitsModules(const Elements& elements, int start, const RowModules& modules)
 
 bool hasMargins(const Elements& elements, int start)
 {
-    return static_cast<float>(elements[start]) >=
-               kMinLeadOverGuard * static_cast<float>(elements[start + kLeftGuardBar]) &&
-           elements[start + kTrailingSpace] >= kMinTrailOverGuard * elements[start + kRightGuardBar];
+    return allHold(static_cast<float>(elements[start]) >=
+                       kMinLeadOverGuard * static_cast<float>(elements[start + kLeftGuardBar]),
+                   elements[start + kTrailingSpace] >= kMinTrailOverGuard * elements[start + kRightGuardBar]);
 }
 
 bool hasProportions(const std::array<Knot, kBlocks.size()>& knots)
 {
     const auto& [leftGuard, left, check, right, rightGuard] = knots;
-    return kDataOverCheckModule.admit(left.size, check.size) && kDataOverCheckModule.admit(right.size, check.size) &&
-           kModuleOverGuard.admit(left.size, leftGuard.size) && kModuleOverGuard.admit(right.size, rightGuard.size);
+    return allHold(
+        kDataOverCheckModule.admit(left.size, check.size), kDataOverCheckModule.admit(right.size, check.size),
+        kModuleOverGuard.admit(left.size, leftGuard.size), kModuleOverGuard.admit(right.size, rightGuard.size));
 }
 
 } // namespace

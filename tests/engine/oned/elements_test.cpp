@@ -147,6 +147,34 @@ TEST_F(Line, EachSampleBlendsTheFourPixelsAroundItsPoint)
     }
 }
 
+TEST_F(Line, AlongARowBetweenTwoRowsEachSampleBlendsTheirPixelsBelowAndAbove)
+{
+    // From beyond the picture's edge the samples fall on whole columns, so only the two rows blend.
+    const GrayImage noise = uniformNoise(90, 5);
+    const TQRectF all = {0, 0, static_cast<float>(noise.width()), static_cast<float>(noise.height())};
+    for (const float y : {2.0f, 17.25f, 30.8f}) {
+        for (const Segment& line : {Segment{{-50, y}, {1000, y}}, Segment{{-13.6f, y}, {61.2f, y}}}) {
+            ASSERT_TRUE(samples.ONED_extractLine({noise, all}, line, 1, 0, true));
+            const int row = static_cast<int>(y);
+            const float down = y - static_cast<float>(row);
+            std::vector<float> blends;
+            for (int i = 0; i < samples.count(); ++i) {
+                const TQPointF at = samples.pointAt(static_cast<float>(i));
+                const int column = toInt(std::round(at.x));
+                ASSERT_NEAR(at.x, static_cast<float>(column), 1e-4f) << y << ", sample " << i;
+                const auto above = static_cast<float>(noise(column, row));
+                blends.push_back(above + down * (static_cast<float>(noise(column, row + 1)) - above));
+            }
+            // The values are stretched to run from black to white.
+            const auto [darkest, lightest] = std::ranges::minmax(blends);
+            for (int i = 0; i < samples.count(); ++i) {
+                ASSERT_NEAR(samples.values()[i], kWhite * (blends[i] - darkest) / (lightest - darkest), 0.01f)
+                    << y << ", sample " << i;
+            }
+        }
+    }
+}
+
 TEST_F(Line, IsUnusableWhenFlatOutsideOrNotANumber)
 {
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
