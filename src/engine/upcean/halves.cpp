@@ -10,6 +10,8 @@ namespace {
 
 /** In modules: how far blur and ink may move the edges of the centre guard from where its two halves put them. */
 constexpr float kCenterGuardSlack = 2;
+/** How much wider than another's blur, noise and a few degrees between their lines make the modules of one symbol. */
+constexpr float kMaxModuleSpread = 1.15f;
 
 /** Modules from the start of a half's extent to its end: its guard, digits and the centre guard. */
 int modulesOf(const Half& half)
@@ -100,9 +102,12 @@ std::vector<Joined> HalfStore::UPC_newHalf(const Half& half, std::uint32_t subco
     return symbols;
 }
 
-bool HalfStore::isAnyOver(const Segment& extent, float overlap) const
+bool HalfStore::isAnyOver(const Segment& extent, float overlap, float module) const
 {
-    return std::ranges::any_of(halves_, [&](const Half& half) { return liesOver(half, extent, overlap); });
+    return std::ranges::any_of(halves_, [&](const Half& half) {
+        const float halfModule = half.extent.length() / static_cast<float>(modulesOf(half));
+        return halfModule <= kMaxModuleSpread * module && liesOver(half, extent, overlap);
+    });
 }
 
 bool HalfStore::isLongerOver(const Half& half, float overlap) const

@@ -147,8 +147,8 @@ private:
                 return true;
             if (!candidate.left) {
                 const Segment& extent = candidate.read.extent;
-                return !halves_.isAnyOver(extent, kSharedModules * extent.length() / kUpcE.modules) &&
-                       !isOutvotedUpcE(candidate.read);
+                const float module = extent.length() / static_cast<float>(kUpcE.modules);
+                return !halves_.isAnyOver(extent, kSharedModules * module, module) && !isOutvotedUpcE(candidate.read);
             }
             if (candidate.read.code.type == kTypeEan8 &&
                 (isUnderLongerHalf(*candidate.left) || isUnderLongerHalf(*candidate.right)))

@@ -547,5 +547,26 @@ TEST(EanUpc, DoesNotJoinHalvesThatWereReadInOppositeDirections)
     EXPECT_FALSE(joins({{200, 0}, {100, 0}}));
 }
 
+TEST(EanUpc, ReadsSmallUpcEInEveryDirectionWhereSlantingLinesFindAnEan8HalfInItsBarsAndBeyond)
+{
+    // A line that slants across these bars and the add-on behind them finds the halves of EAN-8 symbols there, with
+    // wider modules than the symbol's; they belong to no longer symbol, and the lines of every direction read what the
+    // horizontal and vertical ones read.
+    constexpr std::tuple<const char*, const char*, float, int> kSymbols[] = {
+        {"0288712+23940", "028200008718", 3, 2},
+        {"0425261+12345", "042100005264", 4.5f, 3},
+        {"0425261+12345", "042100005264", -4.5f, 0},
+    };
+    for (const auto& [data, number, tilt, turns] : kSymbols) {
+        const GrayImage picture = render(
+            BARCODE_UPCE, data, {.moduleSize = 1.5f, .quarterTurns = turns, .tilt = tilt, .blur = 0.9f, .noise = 10});
+        const std::string withAddOn = number + std::string(data).substr(std::string_view(data).find('+') + 1);
+        TQB_setLevel(5);
+        TQB_setDirection(kDirectionHorizontal | kDirectionVertical | kDirectionOmni | kDirectionAutodetect);
+        EXPECT_THAT(scan(picture, kCodeMaskEanUpc), testing::AnyOf(IsRead(number), IsRead(withAddOn)))
+            << data << ", " << tilt << " degrees, " << turns << " quarter turns";
+    }
+}
+
 } // namespace
 } // namespace skaldo::test
