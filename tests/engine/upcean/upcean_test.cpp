@@ -125,6 +125,36 @@ TEST(EanUpc, ReadsTheAddOnsOfLargeSymbolsAtTheLevelsThatTryCheaperOnesFirst)
     }
 }
 
+TEST(EanUpc, ReadsTheAddOnsOfShortTiltedSymbolsAtTheLevelsThatTryCheaperOnesFirst)
+{
+    // An add-on is lower than its symbol's bars, and the few lines of a cheap level that cross these bars pass it by.
+    constexpr std::tuple<int, const char*, const char*> kSymbols[] = {
+        {BARCODE_EANX, "472840019303+97", "472840019303597"},
+        {BARCODE_UPCA, "01412221659+97", "01412221659197"},
+        {BARCODE_UPCE, "0081216+52", "00812100006052"},
+        {BARCODE_EANX, "501750329595+82538", "501750329595182538"},
+    };
+    for (const auto& [symbology, data, text] : kSymbols) {
+        for (const auto& [moduleSize, tilt] : {std::pair(2.5f, 3.0f), std::pair(3.0f, 4.5f)}) {
+            for (const int turns : {0, 1, 2, 3}) {
+                const GrayImage picture = render(symbology, data,
+                                                 {.height = 10,
+                                                  .moduleSize = moduleSize,
+                                                  .quarterTurns = turns,
+                                                  .tilt = tilt,
+                                                  .blur = 0.8f,
+                                                  .noise = 8});
+                for (const int level : {4, 5}) {
+                    TQB_setLevel(level);
+                    EXPECT_THAT(scan(picture, kCodeMaskEanUpc), IsRead(text))
+                        << data << " at " << moduleSize << " px, " << tilt << " degrees, " << turns << " turns, level "
+                        << level;
+                }
+            }
+        }
+    }
+}
+
 TEST(EanUpc, DropsAnAddOnWithWrongParitiesOrOfAnotherSymbol)
 {
     // 12, with even parity in its second digit.
