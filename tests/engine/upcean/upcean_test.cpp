@@ -453,6 +453,31 @@ TEST(EanUpc, JoinsHalvesThatNoLineCrossesTogether)
     EXPECT_THAT(scan(picture, kCodeMaskEanUpc), IsRead("4006381333931"));
 }
 
+TEST(EanUpc, JoinsHalvesThatALineReadWithOtherModulesBesideTheCentreGuardFirst)
+{
+    // Where the module size may vary along the symbol, a line can read a half with the same digits but other modules
+    // beside the centre guard, which the other half does not share; the reading that it shares must still count.
+    constexpr std::tuple<int, const char*, const char*, float, float, float, float, int> kSymbols[] = {
+        {BARCODE_UPCA, "32424337496+94363", "324243374965", 40, 1.5f, 2, 0.7f, 0},
+        {BARCODE_EANX, "930779592514", "9307795925145", 9, 2, -2, 0.95f, 1},
+        {BARCODE_UPCA, "22431352000+44", "224313520004", 9, 2, -2, 0.95f, 0},
+    };
+    for (const auto& [symbology, data, number, height, moduleSize, tilt, blur, turns] : kSymbols) {
+        const GrayImage picture = render(symbology, data,
+                                         {.height = height,
+                                          .moduleSize = moduleSize,
+                                          .quarterTurns = turns,
+                                          .tilt = tilt,
+                                          .blur = blur,
+                                          .noise = 10});
+        const std::string_view text = data;
+        const std::string addOn = text.find('+') == text.npos ? "" : std::string(text.substr(text.find('+') + 1));
+        TQB_setLevel(3);
+        EXPECT_THAT(scan(picture, kCodeMaskEanUpc), testing::AnyOf(IsRead(number), IsRead(number + addOn)))
+            << data << " at " << moduleSize << " px, " << tilt << " degrees, " << turns << " quarter turns";
+    }
+}
+
 TEST(EanUpc, TakesTheLeftHalfThatMostLinesRead)
 {
     // Both numbers check, and their left halves differ in two digits, away from the centre guard.
