@@ -2,6 +2,7 @@
 
 #include "engine/geometry/line.h"
 #include "engine/oned/outline.h"
+#include "engine/oned/param_set.h"
 #include "engine/oned/widths.h"
 #include "engine/upcean/modules.h"
 #include "engine/upcean/text.h"
@@ -40,6 +41,18 @@ constexpr int kFollowingElements = 5;
 /** In pixels: how far apart two lines must pass, as the thresholds of one line move its edges along it. */
 constexpr float kMinLinesApart = 1;
 constexpr std::size_t kMaxEntries = 20;
+/**
+ * Lines that look behind a symbol: how many over the height of its last bar, from how far inside it and to how far
+ * beyond it, in modules (the widest gap, the add-on's start and its first space), and among how many of the first
+ * elements that they cross, after what they take of the symbol's last bars, the gap lies.
+ */
+constexpr int kProbeLines = 6;
+constexpr float kProbeInside = 3;
+constexpr float kProbeBeyond = kMaxSeenGap + 4 + 4;
+constexpr int kProbeGapElements = 6;
+constexpr float kProbeSamplesPerModule = 3;
+constexpr float kMinProbeStep = 0.25f;
+constexpr int kProbeThresholds[] = {kEdgeMode, 127};
 
 std::optional<ModuleProfile> measureAddOn(const Elements& elements, int first, const Layout& layout, float module)
 {
@@ -119,6 +132,39 @@ bool mayGoOn(const Elements& elements, int end, float module)
             return false;
     }
     return true;
+}
+
+/**
+ * Whether lines along the symbol, from inside its last bar to beyond where an add-on would start, find the start of one
+ * at any height of that bar. The module is in pixels.
+ */
+bool isStartAcross(const Quad& symbol, float module, const ScanArea& area)
+{
+    const TQPointF forward = midpoint(symbol[1], symbol[2]) - midpoint(symbol[0], symbol[3]);
+    const float width = length(forward);
+    if (width <= 0)
+        return false;
+    const TQPointF along = forward / width;
+    const float step = std::max(kMinProbeStep, module / kProbeSamplesPerModule);
+    // Element widths are in tenths of a sample.
+    const float moduleWidth = module / step * kWidthUnitsPerSample;
+    LineSamples samples;
+    ElementCutter cutter;
+    for (int i = 1; i <= kProbeLines; ++i) {
+        const float across = static_cast<float>(i) / static_cast<float>(kProbeLines + 1);
+        const TQPointF end = symbol[1] + (symbol[2] - symbol[1]) * across;
+        const Segment probe{end - along * (kProbeInside * module), end + along * (kProbeBeyond * module)};
+        if (!samples.ONED_extractLine(area, probe, step))
+            continue;
+        for (const int threshold : kProbeThresholds) {
+            const Elements elements = cutter.ONED_extractElements(samples, static_cast<float>(threshold));
+            for (int gap = 1; gap < std::min(elements.size(), kProbeGapElements); ++gap) {
+                if (elements.isSpace(gap) && seeAddOnStart(elements, gap, moduleWidth))
+                    return true;
+            }
+        }
+    }
+    return false;
 }
 
 /** The add-on behind the element `gap`, which follows a symbol with modules of this width. */
@@ -220,12 +266,12 @@ std::optional<OutlinedAddOn> AddOnStore::behind(const Segment& symbol, const Sca
     return std::nullopt;
 }
 
-bool AddOnStore::isSeenBehind(const Segment& symbol, const ScanArea& area) const
+bool AddOnStore::isSeenBehind(const Segment& symbol, float module, const ScanArea& area) const
 {
-    if (sightings_.empty())
-        return false;
     const Quad symbolOutline = outlineOf(symbol, area);
-    return std::ranges::any_of(sightings_, [&](TQPointF start) { return isStartBehind(symbolOutline, start); });
+    if (std::ranges::any_of(sightings_, [&](TQPointF start) { return isStartBehind(symbolOutline, start); }))
+        return true;
+    return module > 0 && isStartAcross(symbolOutline, module, area);
 }
 
 } // namespace skaldo::upcean

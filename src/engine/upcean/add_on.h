@@ -48,8 +48,12 @@ public:
      */
     std::optional<OutlinedAddOn> behind(const Segment& symbol, const ScanArea& area) const;
 
-    /** Whether a line saw an add-on start right behind a symbol, whose digits may yet be read with more effort. */
-    bool isSeenBehind(const Segment& symbol, const ScanArea& area) const;
+    /**
+     * Whether a line saw an add-on start right behind a symbol with modules of this width (in pixels), whose digits may
+     * yet be read with more effort. The lines of a cheap level can pass a short symbol's add-on by, which is lower than
+     * its bars; lines along the symbol, spread over the height of its last bar, look behind it too.
+     */
+    bool isSeenBehind(const Segment& symbol, float module, const ScanArea& area) const;
 
 private:
     struct Entry {

@@ -10,6 +10,8 @@ namespace {
 
 /** In modules: how far blur and ink may move the edges of the centre guard from where its two halves put them. */
 constexpr float kCenterGuardSlack = 2;
+/** How much wider than another's blur, noise and a few degrees between their lines make the modules of one symbol. */
+constexpr float kMaxModuleSpread = 1.15f;
 
 /** Modules from the start of a half's extent to its end: its guard, digits and the centre guard. */
 int modulesOf(const Half& half)
@@ -72,8 +74,11 @@ bool liesOver(const Half& half, const Segment& extent, float overlap)
 
 std::vector<Joined> HalfStore::UPC_newHalf(const Half& half, std::uint32_t subcodes)
 {
+    // A line reads a half again at each threshold and deformation, at times with other modules beside the centre
+    // guard, and only a reading whose modules there the other half shares joins with it.
     const auto isSame = [&](const Half& other) {
-        return other.line == half.line && other.side == half.side && other.digits == half.digits;
+        return other.line == half.line && other.side == half.side && other.digits == half.digits &&
+               other.seam == half.seam;
     };
     if (std::ranges::any_of(halves_, isSame))
         return {};
@@ -100,9 +105,12 @@ std::vector<Joined> HalfStore::UPC_newHalf(const Half& half, std::uint32_t subco
     return symbols;
 }
 
-bool HalfStore::isAnyOver(const Segment& extent, float overlap) const
+bool HalfStore::isAnyOver(const Segment& extent, float overlap, float module) const
 {
-    return std::ranges::any_of(halves_, [&](const Half& half) { return liesOver(half, extent, overlap); });
+    return std::ranges::any_of(halves_, [&](const Half& half) {
+        const float halfModule = half.extent.length() / static_cast<float>(modulesOf(half));
+        return halfModule <= kMaxModuleSpread * module && liesOver(half, extent, overlap);
+    });
 }
 
 bool HalfStore::isLongerOver(const Half& half, float overlap) const
@@ -131,13 +139,20 @@ bool HalfStore::isCorroborated(const Half& half) const
 
 bool HalfStore::isOutvoted(const Half& half) const
 {
-    // Each line counts once: the readings of one line at many thresholds are much alike, right or wrong.
+    // Each line counts once for each reading of its digits: the readings of one line at many thresholds are much
+    // alike, right or wrong, and those with other modules beside the centre guard are stored apart.
     int agreeing = 0;
     int differing = 0;
+    std::vector<const Half*> counted;
     for (const auto* readings : {&halves_, &tally_}) {
         for (const Half& other : *readings) {
-            if (lieTogether(other, half))
-                ++(other.digits == half.digits ? agreeing : differing);
+            const auto isCounted = [&](const Half* seen) {
+                return seen->line == other.line && seen->digits == other.digits;
+            };
+            if (!lieTogether(other, half) || std::ranges::any_of(counted, isCounted))
+                continue;
+            counted.push_back(&other);
+            ++(other.digits == half.digits ? agreeing : differing);
         }
     }
     return differing >= agreeing;

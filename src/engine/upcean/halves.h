@@ -45,10 +45,14 @@ public:
     bool isOutvoted(const Half& half) const;
 
     /**
-     * Whether a half lies over some of the bars between the two points and reaches beyond them: a UPC-E read there is
-     * part of a longer symbol. A half read from the bars of a UPC-E symbol alone lies within them.
+     * Whether a half with modules no wider than `module`, the UPC-E's, lies over some of the bars between the two
+     * points and reaches beyond them: a UPC-E read there is part of a longer symbol. A half read from the bars of a
+     * UPC-E symbol alone lies within them, unless a line that slants across them takes its add-on or the print beside
+     * it for more bars; its modules are then wider than the UPC-E's. A longer symbol's half has the modules of the
+     * UPC-E found in its bars along the same line, and narrower ones than a line that slants across them from bottom to
+     * top.
      */
-    bool isAnyOver(const Segment& extent, float overlap) const;
+    bool isAnyOver(const Segment& extent, float overlap, float module) const;
 
     /**
      * Whether a half of a longer layout, with the same digits next to the centre guard, lies over some of this half's

@@ -43,6 +43,18 @@ int modulesOf(TQResultType type)
     return type == kTypeUpcE ? kUpcE.modules : joined(type == kTypeEan8 ? kEan8Left : kEan13Left);
 }
 
+/** EAN-8 symbols carry no add-on. */
+bool mayHaveAddOn(const ONEDLineResult& read)
+{
+    return read.code.type != kTypeEan8;
+}
+
+/** In pixels, along the line that read it. */
+float moduleOf(const ONEDLineResult& read)
+{
+    return read.extent.length() / static_cast<float>(read.code.modulesX);
+}
+
 bool hasWideQuietZones(const Elements& e, int first, int end)
 {
     return e[first - 1] >= kSystem1QuietZone * ((e[first] + e[first + 1]) / 2) &&
@@ -105,7 +117,8 @@ public:
             if (ctx_.settings.g_enableMulti)
                 TQB_fillRect(ctx_.engine.image, kBlack, addOn->outline);
         } else {
-            read.partial = addOns_.isSeenBehind(read.extent, ctx_.area);
+            const bool mayBeBehind = mayHaveAddOn(read) && !(flags_ & kEanUpcFlagNoAddOn);
+            read.partial = addOns_.isSeenBehind(read.extent, mayBeBehind ? moduleOf(read) : 0, ctx_.area);
         }
         return read;
     }
@@ -147,8 +160,8 @@ private:
                 return true;
             if (!candidate.left) {
                 const Segment& extent = candidate.read.extent;
-                return !halves_.isAnyOver(extent, kSharedModules * extent.length() / kUpcE.modules) &&
-                       !isOutvotedUpcE(candidate.read);
+                const float module = extent.length() / static_cast<float>(kUpcE.modules);
+                return !halves_.isAnyOver(extent, kSharedModules * module, module) && !isOutvotedUpcE(candidate.read);
             }
             if (candidate.read.code.type == kTypeEan8 &&
                 (isUnderLongerHalf(*candidate.left) || isUnderLongerHalf(*candidate.right)))

@@ -125,6 +125,36 @@ TEST(EanUpc, ReadsTheAddOnsOfLargeSymbolsAtTheLevelsThatTryCheaperOnesFirst)
     }
 }
 
+TEST(EanUpc, ReadsTheAddOnsOfShortTiltedSymbolsAtTheLevelsThatTryCheaperOnesFirst)
+{
+    // An add-on is lower than its symbol's bars, and the few lines of a cheap level that cross these bars pass it by.
+    constexpr std::tuple<int, const char*, const char*> kSymbols[] = {
+        {BARCODE_EANX, "472840019303+97", "472840019303597"},
+        {BARCODE_UPCA, "01412221659+97", "01412221659197"},
+        {BARCODE_UPCE, "0081216+52", "00812100006052"},
+        {BARCODE_EANX, "501750329595+82538", "501750329595182538"},
+    };
+    for (const auto& [symbology, data, text] : kSymbols) {
+        for (const auto& [moduleSize, tilt] : {std::pair(2.5f, 3.0f), std::pair(3.0f, 4.5f)}) {
+            for (const int turns : {0, 1, 2, 3}) {
+                const GrayImage picture = render(symbology, data,
+                                                 {.height = 10,
+                                                  .moduleSize = moduleSize,
+                                                  .quarterTurns = turns,
+                                                  .tilt = tilt,
+                                                  .blur = 0.8f,
+                                                  .noise = 8});
+                for (const int level : {4, 5}) {
+                    TQB_setLevel(level);
+                    EXPECT_THAT(scan(picture, kCodeMaskEanUpc), IsRead(text))
+                        << data << " at " << moduleSize << " px, " << tilt << " degrees, " << turns << " turns, level "
+                        << level;
+                }
+            }
+        }
+    }
+}
+
 TEST(EanUpc, DropsAnAddOnWithWrongParitiesOrOfAnotherSymbol)
 {
     // 12, with even parity in its second digit.
@@ -423,6 +453,31 @@ TEST(EanUpc, JoinsHalvesThatNoLineCrossesTogether)
     EXPECT_THAT(scan(picture, kCodeMaskEanUpc), IsRead("4006381333931"));
 }
 
+TEST(EanUpc, JoinsHalvesThatALineReadWithOtherModulesBesideTheCentreGuardFirst)
+{
+    // Where the module size may vary along the symbol, a line can read a half with the same digits but other modules
+    // beside the centre guard, which the other half does not share; the reading that it shares must still count.
+    constexpr std::tuple<int, const char*, const char*, float, float, float, float, int> kSymbols[] = {
+        {BARCODE_UPCA, "32424337496+94363", "324243374965", 40, 1.5f, 2, 0.7f, 0},
+        {BARCODE_EANX, "930779592514", "9307795925145", 9, 2, -2, 0.95f, 1},
+        {BARCODE_UPCA, "22431352000+44", "224313520004", 9, 2, -2, 0.95f, 0},
+    };
+    for (const auto& [symbology, data, number, height, moduleSize, tilt, blur, turns] : kSymbols) {
+        const GrayImage picture = render(symbology, data,
+                                         {.height = height,
+                                          .moduleSize = moduleSize,
+                                          .quarterTurns = turns,
+                                          .tilt = tilt,
+                                          .blur = blur,
+                                          .noise = 10});
+        const std::string_view text = data;
+        const std::string addOn = text.find('+') == text.npos ? "" : std::string(text.substr(text.find('+') + 1));
+        TQB_setLevel(3);
+        EXPECT_THAT(scan(picture, kCodeMaskEanUpc), testing::AnyOf(IsRead(number), IsRead(number + addOn)))
+            << data << " at " << moduleSize << " px, " << tilt << " degrees, " << turns << " quarter turns";
+    }
+}
+
 TEST(EanUpc, TakesTheLeftHalfThatMostLinesRead)
 {
     // Both numbers check, and their left halves differ in two digits, away from the centre guard.
@@ -545,6 +600,27 @@ TEST(EanUpc, DoesNotJoinHalvesThatWereReadInOppositeDirections)
     };
     EXPECT_TRUE(joins({{10, 0}, {110, 0}}));
     EXPECT_FALSE(joins({{200, 0}, {100, 0}}));
+}
+
+TEST(EanUpc, ReadsSmallUpcEInEveryDirectionWhereSlantingLinesFindAnEan8HalfInItsBarsAndBeyond)
+{
+    // A line that slants across these bars and the add-on behind them finds the halves of EAN-8 symbols there, with
+    // wider modules than the symbol's; they belong to no longer symbol, and the lines of every direction read what the
+    // horizontal and vertical ones read.
+    constexpr std::tuple<const char*, const char*, float, int> kSymbols[] = {
+        {"0288712+23940", "028200008718", 3, 2},
+        {"0425261+12345", "042100005264", 4.5f, 3},
+        {"0425261+12345", "042100005264", -4.5f, 0},
+    };
+    for (const auto& [data, number, tilt, turns] : kSymbols) {
+        const GrayImage picture = render(
+            BARCODE_UPCE, data, {.moduleSize = 1.5f, .quarterTurns = turns, .tilt = tilt, .blur = 0.9f, .noise = 10});
+        const std::string withAddOn = number + std::string(data).substr(std::string_view(data).find('+') + 1);
+        TQB_setLevel(5);
+        TQB_setDirection(kDirectionHorizontal | kDirectionVertical | kDirectionOmni | kDirectionAutodetect);
+        EXPECT_THAT(scan(picture, kCodeMaskEanUpc), testing::AnyOf(IsRead(number), IsRead(withAddOn)))
+            << data << ", " << tilt << " degrees, " << turns << " quarter turns";
+    }
 }
 
 } // namespace
