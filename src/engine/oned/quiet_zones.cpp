@@ -7,6 +7,7 @@
 #include <cmath>
 #include <deque>
 #include <optional>
+#include <vector>
 
 namespace skaldo {
 namespace {
@@ -39,6 +40,8 @@ constexpr std::array kHeights{0.0f, 2.0f, -2.0f}; // narrow modules
  * far from the grey of the symbol's spaces: evening out the lighting takes a wide light area to mid grey.
  */
 constexpr float kMinPrintContrast = 1.0f / 3;
+/** Narrower elements across the bars are noise. */
+constexpr float kMinElementWidth = 1.0f / 3; // narrow modules
 /** The largest dot that passes for light where that is asked, across the bars and along them. */
 constexpr float kMaxDotSize = 1.25f; // narrow modules
 
@@ -244,6 +247,94 @@ bool isQuiet(const MarginWalk& walk, float width, float space, float module, con
     return inBars || needed.passesFaintBar;
 }
 
+/** Where a read's line met its first or its last bar: pixels across the bars a narrow module, and a point in the bar.
+ */
+struct BarContact {
+    float module;
+    TQPointF inBar;
+};
+
+BarContact contactAt(const GrayView& image, const Bars& bars, const ONEDLineResult& read, bool atStart,
+                     bool fromBarMiddle)
+{
+    const TQPointF direction = normalized(read.extent.end - read.extent.start);
+    const float bar = std::max(read.code.moduleSizeX, 1.0f);
+    const float module = bar * dot(bars.normal, direction);
+    const TQPointF centre =
+        atStart ? read.extent.start + direction * (kBarDepth * bar) : read.extent.end - direction * (kBarDepth * bar);
+    TQPointF darkest = centre;
+    for (float t = -kEdgeSlack; t <= kEdgeSlack; t += kStep / 2) {
+        const TQPointF p = centre + direction * t;
+        if (G_getPixel_f(image, p) < G_getPixel_f(image, darkest))
+            darkest = p;
+    }
+    if (!fromBarMiddle)
+        return {module, darkest};
+    // Across the bars, within half a module of a point on the bar's edge, lies its middle.
+    const TQPointF onLine = darkest;
+    for (float t = -module / 2; t <= module / 2; t += kStep / 2) {
+        const TQPointF p = onLine + bars.normal * t;
+        if (G_getPixel_f(image, p) < G_getPixel_f(image, darkest))
+            darkest = p;
+    }
+    return {module, darkest};
+}
+
+/**
+ * From the outer edge of the bar at `inBar`: the light outside it, up to a few modules or the picture's edge, and the
+ * first three elements across the bars inwards, in modules. Nothing where one of those is wider than a digit's widest
+ * element or too narrow to be more than noise, or the bar is not dark there.
+ */
+std::optional<OuterWidths> widthsInwards(const GrayView& image, const Bars& bars, TQPointF inBar, float module)
+{
+    constexpr float kStepAcross = kStep / 2;
+    const float widest = kMaxBarWidth * module + kEdgeSlack;
+    const auto greyAt = [&](float t) {
+        const TQPointF p = inBar + bars.normal * t;
+        return (G_getPixel_f(image, p - bars.along) + G_getPixel_f(image, p) + G_getPixel_f(image, p + bars.along)) / 3;
+    };
+    const auto isDark = [&](float t) { return greyAt(t) < bars.threshold; };
+    // An edge lies where the grey crosses the threshold between two samples.
+    const auto edgeBetween = [&](float from, float to) {
+        const float a = greyAt(from);
+        const float b = greyAt(to);
+        return from + (to - from) * (bars.threshold - a) / (b - a);
+    };
+
+    if (!isDark(0))
+        return std::nullopt;
+    float t = 0;
+    while (isDark(t - kStepAcross)) {
+        t -= kStepAcross;
+        if (-t > widest)
+            return std::nullopt;
+    }
+    // The light outside ends at print, or at the picture's edge, beyond which nothing is known.
+    const float outerEdge = edgeBetween(t, t - kStepAcross);
+    float outside = t - kStepAcross;
+    while (outerEdge - outside < widest && !isDark(outside) && isInterior(image, inBar + bars.normal * outside))
+        outside -= kStepAcross;
+
+    std::array<float, 3> elements{};
+    float edge = outerEdge;
+    bool dark = true;
+    for (std::size_t found = 0; found < elements.size(); t += kStepAcross) {
+        if (isDark(t + kStepAcross) != dark) {
+            const float next = edgeBetween(t, t + kStepAcross);
+            if (next - edge < kMinElementWidth * module)
+                return std::nullopt;
+            elements[found++] = (next - edge) / module;
+            edge = next;
+            dark = !dark;
+        } else if (t - edge > widest) {
+            return std::nullopt;
+        }
+    }
+    const OuterWidths widths{std::min(outerEdge - outside, widest) / module,
+                             !isInterior(image, inBar + bars.normal * outside), elements[0], elements[1], elements[2]};
+    return widths;
+}
+
 } // namespace
 
 bool hasQuietZonesAcross(const GrayView& image, const ONEDLineResult& read, const QuietZones& needed)
@@ -252,33 +343,28 @@ bool hasQuietZonesAcross(const GrayView& image, const ONEDLineResult& read, cons
     if (!bars)
         return false;
 
-    const TQPointF direction = normalized(read.extent.end - read.extent.start);
-    const float cosine = dot(bars->normal, direction);
-    const float bar = std::max(read.code.moduleSizeX, 1.0f);
-    const float module = bar * cosine;
-    const TQPointF intoBar = direction * (kBarDepth * bar);
-    const auto darkestNear = [&](TQPointF centre) {
-        TQPointF darkest = centre;
-        for (float t = -kEdgeSlack; t <= kEdgeSlack; t += kStep / 2) {
-            const TQPointF p = centre + direction * t;
-            if (G_getPixel_f(image, p) < G_getPixel_f(image, darkest))
-                darkest = p;
-        }
-        if (!needed.fromBarMiddle)
-            return darkest;
-        // Across the bars, within half a module of a point on the bar's edge, lies its middle.
-        const TQPointF onLine = darkest;
-        for (float t = -module / 2; t <= module / 2; t += kStep / 2) {
-            const TQPointF p = onLine + bars->normal * t;
-            if (G_getPixel_f(image, p) < G_getPixel_f(image, darkest))
-                darkest = p;
-        }
-        return darkest;
-    };
-    return isQuiet(MarginWalk(image, *bars, darkestNear(read.extent.start + intoBar), -bars->normal, module),
-                   needed.leading * cosine, needed.leadingSpace * cosine, module, needed) &&
-           isQuiet(MarginWalk(image, *bars, darkestNear(read.extent.end - intoBar), bars->normal, module),
-                   needed.trailing * cosine, needed.trailingSpace * cosine, module, needed);
+    const float cosine = dot(bars->normal, normalized(read.extent.end - read.extent.start));
+    const BarContact first = contactAt(image, *bars, read, true, needed.fromBarMiddle);
+    const BarContact last = contactAt(image, *bars, read, false, needed.fromBarMiddle);
+    return isQuiet(MarginWalk(image, *bars, first.inBar, -bars->normal, first.module), needed.leading * cosine,
+                   needed.leadingSpace * cosine, first.module, needed) &&
+           isQuiet(MarginWalk(image, *bars, last.inBar, bars->normal, last.module), needed.trailing * cosine,
+                   needed.trailingSpace * cosine, last.module, needed);
+}
+
+std::vector<OuterWidths> outerWidthsAcross(const GrayView& image, const ONEDLineResult& read)
+{
+    const auto bars = measureBars(image, read.extent);
+    if (!bars)
+        return {};
+    const BarContact first = contactAt(image, *bars, read, true, false);
+    std::vector<OuterWidths> found;
+    for (const float height : kHeights) {
+        if (const auto widths =
+                widthsInwards(image, *bars, first.inBar + bars->along * (height * first.module), first.module))
+            found.push_back(*widths);
+    }
+    return found;
 }
 
 } // namespace skaldo

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace skaldo {
 
@@ -43,6 +44,24 @@ struct QuietZones {
  * line still ran through them, lies the real one. Beyond the picture counts as light.
  */
 bool hasQuietZonesAcross(const GrayView& image, const ONEDLineResult& read, const QuietZones& needed);
+
+/** In narrow modules across the bars, at the start of a read. */
+struct OuterWidths {
+    /** The light outside the outermost bar, up to a few modules. */
+    float outside;
+    /** Whether that light runs into the picture's edge, beyond which nothing is known. */
+    bool outsideEndsAtEdge;
+    /** The outermost bar, the space inside it and the next bar. */
+    float bar;
+    float space;
+    float next;
+};
+
+/**
+ * The widths at the start of a read, measured across its bars where its line met the first bar and on either side of
+ * there, at each of those heights where the bars go on and each of the three elements is a module wide or a few.
+ */
+std::vector<OuterWidths> outerWidthsAcross(const GrayView& image, const ONEDLineResult& read);
 
 /** The same, but the text that passed last is taken on trust, as lines across one symbol read it again. */
 class QuietZoneCheck {

@@ -34,6 +34,17 @@ constexpr Limits kGuardLimits{0.7f, 1.4f};
  */
 constexpr float kJoinedMargin = 2;
 
+/**
+ * In modules across the bars, of a digit's bar that a line clipped to the width of a guard's bar: the light before it,
+ * three modules up to the digit before it and less where the picture's edge cuts it, and the bar itself, two, where a
+ * guard's bars are one each.
+ */
+constexpr float kMinLightBeforeDigitsBar = 1.5f;
+constexpr float kMaxLightBeforeDigitsBar = 3.5f;
+constexpr float kMinDigitsBarShare = 1.5f; // of the next bar
+constexpr float kMinDigitsBar = 1.4f;
+constexpr float kMaxDigitsBar = 2.5f;
+
 /** How many readings of UPC-E symbols a scan weighs against one another; a line past them has no say. */
 constexpr std::size_t kUpcEReadingCapacity = 1000;
 
@@ -320,7 +331,8 @@ private:
         const Half half{side, piece.digits, seam, piece.end - piece.first, piece.extent(), piece.line.ends};
         for (auto& [text, left, right] : halves_.UPC_newHalf(half, subcodes_)) {
             // Halves from two lines are a last resort.
-            if ((left->line == right->line || candidates_.empty()) && hasJoinedQuietZonesAcross(text, *left, *right)) {
+            if ((left->line == right->line || candidates_.empty()) && hasJoinedQuietZonesAcross(text, *left, *right) &&
+                (text.type != kTypeEan8 || !(startsOnDigitsBar(*left) || startsOnDigitsBar(*right)))) {
                 keepIfNearer(std::move(text), {left->extent.start, right->extent.end},
                              distanceFromCenter(left->extent) + distanceFromCenter(right->extent), left, right);
             }
@@ -344,6 +356,27 @@ private:
                 {.leading = leading * module, .trailing = trailing * module, .passesFaintBar = true});
         };
         return isQuietAt(left, kJoinedMargin, 0) && isQuietAt(right, 0, kJoinedMargin);
+    }
+
+    /**
+     * A line that slants into the bars of a UPC-A symbol through their top or bottom can clip the two-module bar of a
+     * 0, after its three-module space, to the width of a guard's bar, and find an EAN-8 symbol in the digits behind
+     * it. Across the bars, that bar is twice as wide as the next one.
+     */
+    bool startsOnDigitsBar(const Half& half) const
+    {
+        const float module = half.extent.length() / static_cast<float>(kEan8Left.modules);
+        const Segment outerFirst = half.side == Side::Left ? half.extent : Segment{half.extent.end, half.extent.start};
+        // Blur merges the three bars and spaces of a small guard into one bar, and widens its first bar towards print
+        // close beside it; a bar of print beside the guard can stand in for its first bar, but with light beyond it.
+        const auto isDigitsBar = [](const OuterWidths& widths) {
+            const bool isLightBefore = widths.outside <= kMaxLightBeforeDigitsBar &&
+                                       (widths.outside >= kMinLightBeforeDigitsBar || widths.outsideEndsAtEdge);
+            return isLightBefore && widths.bar >= kMinDigitsBarShare * widths.next && widths.bar >= kMinDigitsBar &&
+                   widths.bar <= kMaxDigitsBar;
+        };
+        return std::ranges::any_of(outerWidthsAcross(ctx_.area.image, {{.moduleSizeX = module}, outerFirst}),
+                                   isDigitsBar);
     }
 
     float distanceFromCenter(const Segment& extent) const { return distanceF(extent.middle(), center_); }

@@ -552,6 +552,42 @@ TEST(EanUpc, ReadsNoEan8FromTheBarsOfAUpcASymbolWholeOrCutByTheEdge)
     }
 }
 
+TEST(EanUpc, ReadsNoEan8FromTheBarsOfAUpcASymbolCutByTheEdgeAtBothEnds)
+{
+    // A line that slants into the bars through their top clips the two-module bar of the second digit, a 0, to the
+    // width of a guard's bar; the eleventh digit, a 6, gives an end guard and a four-module space. No longer half is
+    // left to show that the EAN-8 symbol between them is part of another.
+    constexpr std::pair<const char*, const char*> kSymbols[] = {
+        {"10058654066", "05865406"},
+        {"50186593446", "18659344"},
+    };
+    constexpr std::tuple<float, float, int, int, int> kViews[] = {
+        // module size, tilt, modules cut off the start and the end of the bars, quarter turns
+        {4, 6, 3, 4, 0},
+        {3, 0, 5, 9, 0},
+        {4, 0, 2, 11, 1},
+        {2, -6, 2, 11, 1},
+    };
+    for (const auto& [data, ean8] : kSymbols) {
+        for (const auto& [module, tilt, start, end, turns] : kViews) {
+            const GrayImage whole = render(BARCODE_UPCA, data, {.moduleSize = module, .tilt = tilt});
+            const RectI ink = inkBounds(whole);
+            const auto modules = [&](int count) { return static_cast<int>(static_cast<float>(count) * module); };
+            GrayImage picture(whole.view().cropped(
+                {ink.left + modules(start), 0, ink.width - modules(start) - modules(end), whole.height()}));
+            for (int turn = 0; turn < turns; ++turn)
+                picture = turnedClockwise(picture);
+            for (const int level : {2, 4}) {
+                TQB_setLevel(level);
+                EXPECT_THAT(scan(picture, kCodeMaskEanUpc), IsNotRead())
+                    << data << " (EAN-8 " << ean8 << "), " << module << " pixels a module, tilted " << tilt
+                    << " degrees, cut " << start << " and " << end << " modules in, " << turns
+                    << " quarter turns, level " << level;
+            }
+        }
+    }
+}
+
 TEST(EanUpc, ReadsAnEan8SymbolWithALongerSymbolPrintedJustAboveIt)
 {
     // Along the lines across the EAN-8 symbol, the halves of the other symbol lie over its own and reach beyond them.
