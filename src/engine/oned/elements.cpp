@@ -28,7 +28,7 @@ constexpr float kMinModuleChange = 0.01f;
 struct Windows {
     explicit Windows(float module)
         : shortReach(std::min(roundF(module) / 2, 4)),
-          longReach(std::max(roundF(7 * module) / 2, 1)),
+          longReach(edgeModeLongReach(module)),
           wideReach(std::max(roundF(17 * module) / 2, 1))
     {
     }
@@ -48,6 +48,11 @@ constexpr std::uint8_t kRisingEdge = 1;
 constexpr std::uint8_t kFallingEdge = 2;
 
 } // namespace
+
+int edgeModeLongReach(float module)
+{
+    return std::max(roundF(7 * module) / 2, 1);
+}
 
 Elements KeptElements::keep(const Elements& elements)
 {

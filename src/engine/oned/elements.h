@@ -121,6 +121,12 @@ private:
     TQPointF displacement_;
 };
 
+/**
+ * Samples to either side of one that the long mean of edge mode takes in, where a module is this many samples wide. An
+ * edge is placed where the grey crosses that mean.
+ */
+int edgeModeLongReach(float module);
+
 /** How edges are found in edge mode. */
 struct EdgeOptions {
     /** The expected module width in samples, at either end of the line. */

@@ -10,12 +10,6 @@
 namespace skaldo::upcean {
 namespace {
 
-using DigitModules = std::array<int, kDigit.elements>;
-
-/** With odd parity. Even parity has them in reverse. */
-constexpr DigitModules kDigitModules[] = {{3, 2, 1, 1}, {2, 2, 2, 1}, {2, 1, 2, 2}, {1, 4, 1, 1}, {1, 1, 3, 2},
-                                          {1, 2, 3, 1}, {1, 1, 1, 4}, {1, 3, 1, 2}, {1, 2, 1, 3}, {3, 1, 1, 2}};
-
 /** By the leading digit of EAN-13, which has no bars of its own. */
 constexpr unsigned kLeftParities[] = {0b000000, 0b001011, 0b001101, 0b001110, 0b010011,
                                       0b011001, 0b011100, 0b010101, 0b010110, 0b011010};
@@ -111,17 +105,6 @@ float distanceOf(const EdgeSums& measured, const EdgeSums& pattern)
         distance = std::max(distance, std::abs(measured[i] - pattern[i]));
     return distance;
 }
-
-/** Each pattern with odd parity, then each with even parity. */
-constexpr auto kAllDigitModules = [] {
-    std::array<DigitModules, 2 * std::size(kDigitModules)> all{};
-    for (std::size_t i = 0; i < std::size(kDigitModules); ++i) {
-        const DigitModules& odd = kDigitModules[i];
-        all[i] = odd;
-        all[i + std::size(kDigitModules)] = {odd[3], odd[2], odd[1], odd[0]};
-    }
-    return all;
-}();
 
 } // namespace
 

@@ -4,11 +4,29 @@
 
 #include <skaldo/engine.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 namespace skaldo::upcean {
+
+using DigitModules = std::array<int, kDigit.elements>;
+
+/** With odd parity. Even parity has them in reverse. */
+inline constexpr DigitModules kDigitModules[] = {{3, 2, 1, 1}, {2, 2, 2, 1}, {2, 1, 2, 2}, {1, 4, 1, 1}, {1, 1, 3, 2},
+                                                 {1, 2, 3, 1}, {1, 1, 1, 4}, {1, 3, 1, 2}, {1, 2, 1, 3}, {3, 1, 1, 2}};
+
+/** Each pattern with odd parity, then each with even parity. */
+inline constexpr auto kAllDigitModules = [] {
+    std::array<DigitModules, 2 * std::size(kDigitModules)> all{};
+    for (std::size_t i = 0; i < std::size(kDigitModules); ++i) {
+        const DigitModules& odd = kDigitModules[i];
+        all[i] = odd;
+        all[i + std::size(kDigitModules)] = {odd[3], odd[2], odd[1], odd[0]};
+    }
+    return all;
+}();
 
 /** The digits of a layout. */
 struct Digits {

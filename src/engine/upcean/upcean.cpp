@@ -4,6 +4,7 @@
 #include "engine/oned/quiet_zones.h"
 #include "engine/oned/widths.h"
 #include "engine/upcean/add_on.h"
+#include "engine/upcean/edge_cut.h"
 #include "engine/upcean/halves.h"
 #include "engine/upcean/modules.h"
 
@@ -148,6 +149,13 @@ private:
         Segment line;
     };
 
+    /** Whether the widths of an edge-mode line bear out the modules that it read. */
+    struct UpcEJudgement {
+        std::array<int, kUpcE.elements> widths;
+        std::array<int, kUpcE.elements> modules;
+        bool borneOut;
+    };
+
     struct Best {
         ONEDLineResult read;
         /** The distances of both halves from the centre of the scan. */
@@ -278,13 +286,31 @@ private:
     /**
      * Edges cut against the mean grey nearby even out blurred widths so far that a digit can round to another whose
      * modules lie closer to even, and a UPC-E symbol's check, held in its parities, passes one such misreading in ten.
+     * How far depends on the elements around each edge: beside the end guard's narrow elements and the quiet zone a
+     * digit is evened otherwise than the rest of its line, which one share for the whole line does not tell.
      */
-    static bool isBorneOutAlongLine(const Piece& piece)
+    bool isBorneOutAlongLine(const Piece& piece)
     {
         if (piece.line.threshold != kEdgeMode)
             return true;
         const auto widths = piece.elements.take<kUpcE.elements>(piece.first);
-        return isNearestWhenEvened(kUpcE, widths, std::span(piece.modules.counts).first(kUpcE.elements));
+        const auto modules = std::span(piece.modules.counts).first(kUpcE.elements);
+        if (!isNearestWhenEvened(kUpcE, widths, modules))
+            return false;
+
+        // Each smoothing and deformation of a line gives the same widths again, and often the same modules.
+        UpcEJudgement judged{widths, {}, false};
+        std::ranges::copy(modules, judged.modules.begin());
+        const auto same = [&](const UpcEJudgement& other) {
+            return other.widths == judged.widths && other.modules == judged.modules;
+        };
+        if (const auto earlier = std::ranges::find_if(judgedUpcE_, same); earlier != judgedUpcE_.end())
+            return earlier->borneOut;
+        // The long mean takes in whole samples, each standing for half a sample to either side of its middle.
+        const float reach = static_cast<float>(edgeModeLongReach(EdgeOptions{}.moduleStart)) + 0.5f;
+        judged.borneOut = isNearestAsCutAtEdges(kUpcE, widths, modules, reach);
+        judgedUpcE_[nextJudged_++ % judgedUpcE_.size()] = judged;
+        return judged.borneOut;
     }
 
     /**
@@ -414,6 +440,9 @@ private:
     AddOnStore addOns_;
     QuietZoneCheck quietZoneCheck_;
     Segment confirmingLine_;
+    /** The latest judgements, which the same line's other cuts meet again. */
+    std::array<UpcEJudgement, 8> judgedUpcE_{};
+    std::size_t nextJudged_ = 0;
 };
 
 } // namespace

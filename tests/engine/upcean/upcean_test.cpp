@@ -1,4 +1,5 @@
 #include "engine/image/turn.h"
+#include "engine/upcean/edge_cut.h"
 #include "engine/upcean/halves.h"
 #include "engine/upcean/text.h"
 #include "support/engine/bars.h"
@@ -244,7 +245,8 @@ TEST(EanUpc, ReadsSmallBlurredUpcEWhoseOutermostBarsAreFaint)
 TEST(EanUpc, ReadsNoOtherNumberFromSmallBlurredUpcE)
 {
     // Blur evens the widths of these symbols' digits so far that a line rounds some of them to other digits, whose
-    // number passes the check held in the parities.
+    // number passes the check held in the parities. Cut at its edges, a line evens each width by as much as the
+    // elements around its edges make the mean grey differ, beside the end guard otherwise than among the digits.
     struct Symbol {
         const char* data;
         const char* number;
@@ -252,22 +254,39 @@ TEST(EanUpc, ReadsNoOtherNumberFromSmallBlurredUpcE)
         float blur;
         float tilt;
         int turns;
+        float noise = 0;
+        float height = 0;
+        int margin = 60;
     };
     constexpr Symbol kSymbols[] = {
         {"0181248+96620", "018124000080", 1.5f, 0.8f, 0, 0},
         {"0181248+96620", "018124000080", 1.5f, 0.85f, 0, 1},
         {"0160747+70", "016074000075", 2, 1.05f, 0, 1},
+        {"0885134", "088510000031", 2.077f, 1.204f, 3.264f, 1, 7.266f, 41, 30},
+        {"0466636", "046663000063", 2.232f, 1.253f, -7.385f, 2, 18.25f, 46, 30},
+        {"0749923", "074900000927", 2.125f, 1.239f, -0.024f, 1, 17.049f, 27, 30},
+        {"0037392", "003200007398", 1.954f, 1.249f, 5.395f, 3, 6.846f, 44, 30},
     };
-    TQB_setDirection(kDirectionHorizontal | kDirectionVertical | kDirectionOmni | kDirectionAutodetect);
     for (const Symbol& symbol : kSymbols) {
-        const GrayImage picture = render(
-            BARCODE_UPCE, symbol.data,
-            {.moduleSize = symbol.moduleSize, .quarterTurns = symbol.turns, .tilt = symbol.tilt, .blur = symbol.blur});
-        for (int level = 1; level <= 5; ++level) {
-            TQB_setLevel(level);
-            const auto result = scan(picture, kCodeMaskEanUpc);
-            if (result) {
-                EXPECT_THAT(result->bytes, testing::StartsWith(symbol.number)) << symbol.data << " level " << level;
+        const GrayImage picture = render(BARCODE_UPCE, symbol.data,
+                                         {.height = symbol.height,
+                                          .moduleSize = symbol.moduleSize,
+                                          .margin = symbol.margin,
+                                          .quarterTurns = symbol.turns,
+                                          .tilt = symbol.tilt,
+                                          .blur = symbol.blur,
+                                          .noise = symbol.noise});
+        for (const int direction :
+             {kDirectionHorizontal | kDirectionVertical,
+              kDirectionHorizontal | kDirectionVertical | kDirectionOmni | kDirectionAutodetect}) {
+            TQB_setDirection(direction);
+            for (int level = 1; level <= 5; ++level) {
+                TQB_setLevel(level);
+                const auto result = scan(picture, kCodeMaskEanUpc);
+                if (result) {
+                    EXPECT_THAT(result->bytes, testing::StartsWith(symbol.number))
+                        << symbol.data << ", direction " << direction << ", level " << level;
+                }
             }
         }
     }
@@ -297,6 +316,24 @@ TEST(EanUpc, TellsDigitsApartByWidthsEvenedAsAlongTheirLine)
         EXPECT_TRUE(isNearestWhenEvened(kUpcE, widthsOf(share), countsOf(printed))) << share;
         EXPECT_FALSE(isNearestWhenEvened(kUpcE, widthsOf(share), countsOf(eightsAsOnes))) << share;
     }
+}
+
+TEST(EanUpc, JudgesEachDigitByTheMeanGreyThatItsEdgesWereCutAgainst)
+{
+    using namespace upcean;
+    // The widths of one line cut at its edges across a blurred UPC-E symbol, 0139988 printed, which rounded to 0141009
+    // with a check that held: the 3 as a 4, and the 8 beside the end guard as a 1. Evened by one share along the line,
+    // the 1 lies nearer than the 8; cut against the mean grey around each edge, the 8 does.
+    const std::vector<int> widths{25, 16, 17, 22, 33, 36, 35, 22, 25, 62, 31, 45, 22, 22, 35, 48, 23,
+                                  21, 35, 51, 26, 30, 23, 21, 30, 30, 43, 25, 15, 18, 18, 18, 25};
+    const std::vector<int> printed{1, 1, 1, 1, 2, 2, 2, 1, 1, 4, 1, 3, 1, 1, 2, 3, 1,
+                                   1, 2, 3, 1, 2, 1, 1, 2, 1, 3, 1, 1, 1, 1, 1, 1};
+    const std::vector<int> misread{1, 1, 1, 1, 2, 2, 2, 1, 1, 3, 2, 3, 1, 1, 2, 3, 1,
+                                   1, 2, 3, 1, 2, 1, 1, 2, 2, 2, 1, 1, 1, 1, 1, 1};
+    constexpr float kReach = 3.5f; // samples, of a line sampled once a pixel
+    EXPECT_TRUE(isNearestWhenEvened(kUpcE, widths, misread));
+    EXPECT_FALSE(isNearestAsCutAtEdges(kUpcE, widths, misread, kReach));
+    EXPECT_TRUE(isNearestAsCutAtEdges(kUpcE, widths, printed, kReach));
 }
 
 TEST(EanUpc, ReadsATwoDigitAddOnOnlyWhereItsDigitsAreAsSureAsTheSymbols)
