@@ -13,6 +13,13 @@ constexpr int kCharModules = 9;
 /** Start, one character, two check characters, stop and termination bar. */
 constexpr int kMinElements = 5 * kCharElements + 1;
 constexpr float kMaxWidthChange = 2;
+/**
+ * Light before the start and after the termination bar: a quarter of the ten modules that printers leave, so that
+ * print nearer than that, measured a little short, does not cost the read. Without it, noise on a plain grey area,
+ * stretched to the line's range, cuts into widths that pass for a short symbol often enough: nearly every six widths
+ * round to some character, and the two check characters hold once in about two thousand reads.
+ */
+constexpr float kQuietZone = 2.5f; // modules
 
 /** In the order of CHARS93: one bit for each module, set for a dark one. */
 constexpr unsigned C93_BIT_TABLE[] = {
@@ -51,14 +58,19 @@ bool isStart(const Elements& elements, int at)
            matches(elements, at + 1, kStartModules);
 }
 
+/** The width of a module in the start, which leaves out its first bar. */
+float moduleOfStart(const Elements& elements, int at)
+{
+    return static_cast<float>(elements.sum(at + 1, kStartModules.size())) / static_cast<float>(sumOf(kStartModules));
+}
+
 /**
  * Where the first bar begins. Where it has merged with print beyond the quiet zone, that is one module before the
  * rest of the start, and not where the print begins.
  */
 TQPointF startOf(const Elements& elements, int at)
 {
-    const float module =
-        static_cast<float>(elements.sum(at + 1, kStartModules.size())) / static_cast<float>(sumOf(kStartModules));
+    const float module = moduleOfStart(elements, at);
     if (roundF(static_cast<float>(elements[at]) / module) <= 1)
         return elements.edge(at);
     const TQPointF rest = elements.edge(at + 1);
@@ -76,6 +88,13 @@ std::optional<char> readCharacter(const std::array<int, kCharElements>& widths)
         pattern = pattern << modules[i] | (i % 2 == 0 ? (1u << modules[i]) - 1 : 0);
     const auto value = valueOf(pattern, C93_BIT_TABLE);
     return value ? std::optional(CHARS93[*value]) : std::nullopt;
+}
+
+/** Whether the space after the termination bar is as wide as the quiet zone, or the line ends within it. */
+bool hasTrailingQuietZone(const Elements& elements, int end, float zone)
+{
+    return end >= elements.size() || static_cast<float>(elements[end]) >= zone ||
+           static_cast<float>(elements.sum(end, elements.size() - end)) < zone;
 }
 
 /** The characters between the start and the stop. */
@@ -98,7 +117,10 @@ std::optional<std::string> readLetters(const Elements& elements, int start)
 
 class CODE93Ctx final : public SavingDecoder {
 public:
-    explicit CODE93Ctx(const EngineSettings& settings) : SavingDecoder(Ties::Last), settings_(settings) {}
+    explicit CODE93Ctx(const ONEDCtx& ctx)
+        : SavingDecoder(Ties::Last), settings_(ctx.settings), quietZoneCheck_(ctx.area.image)
+    {
+    }
 
 private:
     void search(const Elements& elements, std::vector<RatedRead>& reads) override
@@ -112,14 +134,21 @@ private:
             auto bytes =
                 settings_.CODE93_flags & kCode93FlagFullAscii ? CODE93_decodeExtended(*data) : std::string(*data);
             const int length = static_cast<int>(letters->size()) + 2;
-            auto read = makeRead(kTypeCode93, std::move(bytes), elements, at, at + length * kCharElements + 1,
-                                 length * kCharModules + 1);
+            const int end = at + length * kCharElements + 1;
+            const float quietZone = kQuietZone * moduleOfStart(elements, at);
+            if (!hasTrailingQuietZone(elements, end, quietZone))
+                continue;
+            auto read = makeRead(kTypeCode93, std::move(bytes), elements, at, end, length * kCharModules + 1);
             read.extent.start = startOf(elements, at);
-            reads.push_back({std::move(read), static_cast<double>(length)});
+            const float across = elements.toPixels(quietZone);
+            reads.push_back({std::move(read), static_cast<double>(length), {.leading = across, .trailing = across}});
         }
     }
 
+    bool isTrusted(const RatedRead& rated) override { return quietZoneCheck_.passes(rated.read, rated.quietZones); }
+
     const EngineSettings& settings_;
+    QuietZoneCheck quietZoneCheck_;
 };
 
 } // namespace
@@ -127,7 +156,7 @@ private:
 
 std::unique_ptr<LineDecoder> CODE93Ctx_init(const ONEDCtx& ctx)
 {
-    return std::make_unique<code93::CODE93Ctx>(ctx.settings);
+    return std::make_unique<code93::CODE93Ctx>(ctx);
 }
 
 } // namespace skaldo

@@ -1,6 +1,8 @@
 #include "support/engine/bars.h"
 #include "support/engine/scan.h"
 
+#include <vector>
+
 namespace skaldo::test {
 namespace {
 
@@ -32,6 +34,54 @@ TEST(Code93, NeedsBothCheckCharactersAndTheStop)
     for (const std::size_t character : {5, 6})
         EXPECT_THAT(scan(drawBars(std::string(bars).replace(6 * character, 6, "131112"))), IsNotRead()) << character;
     EXPECT_THAT(scan(drawBars(bars.substr(0, bars.size() - 6))), IsNotRead());
+}
+
+TEST(Code93, NeedsLightBeforeTheStartAndAfterTheTerminationBar)
+{
+    // The widths, in tenths of a pixel from the start bar to the termination bar, that faint noise on a light grey
+    // gradient was cut into at the highest effort. They pass for "U" with both check characters.
+    constexpr int kNoise[] = {15, 15, 12, 16, 63, 13, 42, 39, 15, 31, 44, 18, 23, 20, 16, 13,
+                              19, 17, 21, 45, 18, 45, 40, 13, 12, 17, 12, 17, 57, 14, 17};
+    // What the noise held beside them: a space of 2.5 px and a bar before, a space of 3.1 px and a bar after.
+    constexpr int kSpaceBefore = 25;
+    constexpr int kSpaceAfter = 31;
+    constexpr int kBar = 15;
+    constexpr int kMargin = 400;
+    constexpr int kScale = 4;
+
+    struct Case {
+        bool barBefore;
+        bool barAfter;
+        bool read;
+    };
+    for (const Case c :
+         {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}, Case{true, true, false}}) {
+        std::vector<int> widths{kMargin};
+        if (c.barBefore)
+            widths.insert(widths.end(), {kBar, kSpaceBefore});
+        widths.insert(widths.end(), std::begin(kNoise), std::end(kNoise));
+        if (c.barAfter)
+            widths.insert(widths.end(), {kSpaceAfter, kBar});
+        widths.push_back(kMargin);
+
+        int length = 0;
+        for (const int width : widths)
+            length += width * kScale / 10;
+        GrayImage picture(length, 40, kWhite);
+        int x = 0;
+        for (std::size_t k = 0; k < widths.size(); ++k) {
+            const int end = x + widths[k] * kScale / 10;
+            for (; x < end; ++x) {
+                for (int y = 0; y < picture.height(); ++y)
+                    picture(x, y) = k % 2 == 0 ? kWhite : kBlack;
+            }
+        }
+        for (const int level : {1, 5}) {
+            TQB_setLevel(level);
+            EXPECT_THAT(scan(picture, kCodeMaskCode93), c.read ? IsRead("U") : IsNotRead())
+                << "bar before " << c.barBefore << ", after " << c.barAfter << ", level " << level;
+        }
+    }
 }
 
 } // namespace
