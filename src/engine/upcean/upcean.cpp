@@ -92,7 +92,7 @@ public:
           subcodes_(ctx.settings.EANUPC_activeSubcodes),
           flags_(ctx.settings.EANUPC_flags),
           center_(ctx.engine.scanCenter()),
-          addOns_(ctx.area.image),
+          addOns_(ctx.area),
           quietZoneCheck_(ctx.area.image)
     {
     }

@@ -356,6 +356,21 @@ TEST(EanUpc, ReadsATwoDigitAddOnOnlyWhereItsDigitsAreAsSureAsTheSymbols)
     }
 }
 
+TEST(EanUpc, ReadsNoTwoDigitAddOnFromALineThatGrazesTheEndsOfItsBars)
+{
+    // The line that reads this short symbol runs along the ends of the add-on's bars, where they are faint, and reads
+    // 66; a module or two beside it the bars stand out in full, and read 63.
+    const GrayImage picture =
+        render(BARCODE_UPCE, "0123457+63",
+               {.height = 11, .moduleSize = 2.612f, .quarterTurns = 2, .tilt = 2.157f, .blur = 0.562f, .noise = 6.06f});
+    TQB_setDirection(kDirectionHorizontal | kDirectionVertical);
+    for (const int level : {1, 3, 5}) {
+        TQB_setLevel(level);
+        EXPECT_THAT(scan(picture, kCodeMaskEanUpc), testing::AnyOf(IsRead("012345000072"), IsRead("01234500007263")))
+            << "level " << level;
+    }
+}
+
 TEST(EanUpc, ReadsBlurredTwoDigitAddOnsWhoseWidthsLieFarFromWholeModules)
 {
     // Blur moves the edges of a narrow element between wide ones so far that no line gives every width of these
