@@ -62,6 +62,8 @@ constexpr int kProbeThresholds[] = {kEdgeMode, 127};
  */
 constexpr float kBesideOffsets[] = {-2, -1, 1, 2};
 constexpr float kMinDeeperShare = 1.3f;
+/** How much farther than those of rival digits, read as often, the bars of the digits that are taken stood out. */
+constexpr float kMinSurerShare = 1.1f;
 /** In pixels along the bars, between the samples that weigh how far they stand out. */
 constexpr float kDepthStep = 0.5f;
 /** In modules before the add-on: the light that it stands out from, inside the gap. */
@@ -233,10 +235,13 @@ std::optional<AddOn> readAddOn(const Elements& elements, int gap, float module, 
 void AddOnStore::add(AddOn addOn)
 {
     const auto known = std::ranges::find(entries_, addOn.digits, [](const Entry& entry) { return entry.addOn.digits; });
-    if (known != entries_.end())
+    if (known != entries_.end()) {
+        const float depth = std::max(known->addOn.depth, addOn.depth);
         *known = {std::move(addOn), known->votes + 1};
-    else if (entries_.size() < kMaxEntries)
+        known->addOn.depth = depth;
+    } else if (entries_.size() < kMaxEntries) {
         entries_.push_back({std::move(addOn), 1});
+    }
     std::ranges::sort(entries_, std::greater{},
                       [](const Entry& entry) { return std::pair(entry.addOn.digits.size(), entry.votes); });
 }
@@ -344,11 +349,32 @@ std::optional<OutlinedAddOn> AddOnStore::behind(const Segment& symbol, const Sca
     if (entries_.empty())
         return std::nullopt;
     const Quad symbolOutline = outlineOf(symbol, area);
-    for (const Entry& entry : entries_) {
-        if (const Quad outline = outlineOf(entry.addOn.extent, area); UPC_checkAddonMatch(symbolOutline, outline))
-            return OutlinedAddOn{entry.addOn.digits, outline};
+    const auto isBehind = [&](const Entry& entry) {
+        return UPC_checkAddonMatch(symbolOutline, outlineOf(entry.addOn.extent, area));
+    };
+    const auto first = std::ranges::find_if(entries_, isBehind);
+    if (first == entries_.end())
+        return std::nullopt;
+    const Entry* chosen = &*first;
+    if (first->addOn.digits.size() == kWeakDigits) {
+        // Two digits that other lines read otherwise as often are no surer than their rivals, unless they were read
+        // where their bars stand out markedly farther from the light.
+        float rivalDepth = 0;
+        for (const Entry& entry : entries_) {
+            if (&entry == &*first || entry.addOn.digits.size() != kWeakDigits || entry.votes != first->votes ||
+                !isBehind(entry))
+                continue;
+            if (entry.addOn.depth > chosen->addOn.depth) {
+                rivalDepth = std::max(rivalDepth, chosen->addOn.depth);
+                chosen = &entry;
+            } else {
+                rivalDepth = std::max(rivalDepth, entry.addOn.depth);
+            }
+        }
+        if (chosen->addOn.depth < kMinSurerShare * rivalDepth)
+            return std::nullopt;
     }
-    return std::nullopt;
+    return OutlinedAddOn{chosen->addOn.digits, outlineOf(chosen->addOn.extent, area)};
 }
 
 bool AddOnStore::isSeenBehind(const Segment& symbol, float module, const ScanArea& area) const

@@ -16,7 +16,7 @@ struct AddOn {
     Segment extent;
     /** Whether its widths bear out the modules that its digits were read from, beyond their rounding. */
     bool isBorneOut = false;
-    /** How far its bars stood out from the light, on the whole, on the line that read it: two digits only. */
+    /** How far its bars stood out from the light, on the whole, on the lines that read it: two digits only. */
     float depth = 0;
 };
 
@@ -47,7 +47,8 @@ public:
 
     /**
      * The add-on right behind a symbol. Two digits may be what a line saw of five, so five come first; and as their
-     * check is weak, then the digits that were read most often.
+     * check is weak, then the digits that were read most often, and none where other digits were read as often, unless
+     * their bars stood out markedly farther.
      */
     std::optional<OutlinedAddOn> behind(const Segment& symbol, const ScanArea& area) const;
 

@@ -371,6 +371,21 @@ TEST(EanUpc, ReadsNoTwoDigitAddOnFromALineThatGrazesTheEndsOfItsBars)
     }
 }
 
+TEST(EanUpc, ReadsNoTwoDigitAddOnThatLinesReadOtherwiseAsOften)
+{
+    // Lines across about the same place read this add-on once as 32, and once, from widths halfway between two module
+    // counts, as 37; both as sure.
+    const GrayImage picture =
+        render(BARCODE_UPCE, "0470460+32",
+               {.height = 9, .moduleSize = 2.525f, .quarterTurns = 1, .tilt = 1.465f, .blur = 0.552f, .noise = 9.4f});
+    TQB_setDirection(kDirectionHorizontal | kDirectionVertical);
+    for (const int level : {4, 5}) {
+        TQB_setLevel(level);
+        EXPECT_THAT(scan(picture, kCodeMaskEanUpc), testing::AnyOf(IsRead("047000000463"), IsRead("04700000046332")))
+            << "level " << level;
+    }
+}
+
 TEST(EanUpc, ReadsBlurredTwoDigitAddOnsWhoseWidthsLieFarFromWholeModules)
 {
     // Blur moves the edges of a narrow element between wide ones so far that no line gives every width of these
