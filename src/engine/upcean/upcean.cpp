@@ -123,7 +123,7 @@ public:
         if (!best)
             return std::nullopt;
         ONEDLineResult read = best->read;
-        if (const auto addOn = addOns_.behind(read.extent, ctx_.area)) {
+        if (const auto addOn = addOns_.behind(acrossBars(read), ctx_.area)) {
             read.code.bytes += addOn->digits;
             // The symbol's own outline leaves it out, and the next pass is not to take it for another symbol's.
             if (ctx_.settings.g_enableMulti)
@@ -215,6 +215,23 @@ private:
                 ++(other.bytes == read.code.bytes ? agreeing : differing);
         }
         return differing > agreeing;
+    }
+
+    /**
+     * Where the line most nearly across the bars read the same UPC-E symbol. The outline traced from a line that slants
+     * across the bars, as a diagonal one does, can lie askew to them, and an add-on then seems to lie off its end.
+     */
+    Segment acrossBars(const ONEDLineResult& read) const
+    {
+        Segment shortest = read.extent;
+        if (read.code.type != kTypeUpcE)
+            return shortest;
+        for (const UpcEReading& other : upcEReadings_) {
+            if (other.bytes == read.code.bytes && other.extent.length() < shortest.length() &&
+                distanceF(other.extent.middle(), read.extent.middle()) < read.extent.length() / 2)
+                shortest = other.extent;
+        }
+        return shortest;
     }
 
     /** Each line counts once for each symbol that it reads. */

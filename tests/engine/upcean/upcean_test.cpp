@@ -156,6 +156,20 @@ TEST(EanUpc, ReadsTheAddOnsOfShortTiltedSymbolsAtTheLevelsThatTryCheaperOnesFirs
     }
 }
 
+TEST(EanUpc, ReadsTheAddOnOfATallUpcEWhoseNearestReadingSlantsAcrossItsBars)
+{
+    // The outline traced from a line that slants across the bars lies askew to them, and the add-on off its end.
+    const GrayImage picture =
+        render(BARCODE_UPCE, "0291369+17",
+               {.height = 48, .moduleSize = 1.6f, .quarterTurns = 1, .tilt = -2.5f, .blur = 0.9f, .noise = 14});
+    TQB_setLevel(5);
+    for (const int directions : {kDirectionHorizontal | kDirectionVertical,
+                                 kDirectionHorizontal | kDirectionVertical | kDirectionOmni | kDirectionAutodetect}) {
+        TQB_setDirection(directions);
+        EXPECT_THAT(scan(picture, kCodeMaskEanUpc), IsRead("02913600009817")) << "directions " << directions;
+    }
+}
+
 TEST(EanUpc, DropsAnAddOnWithWrongParitiesOrOfAnotherSymbol)
 {
     // 12, with even parity in its second digit.
