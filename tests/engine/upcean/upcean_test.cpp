@@ -156,17 +156,26 @@ TEST(EanUpc, ReadsTheAddOnsOfShortTiltedSymbolsAtTheLevelsThatTryCheaperOnesFirs
     }
 }
 
-TEST(EanUpc, ReadsTheAddOnOfATallUpcEWhoseNearestReadingSlantsAcrossItsBars)
+TEST(EanUpc, ReadsTheAddOnOfAUpcEWhoseNearestReadingSlantsAcrossItsBars)
 {
-    // The outline traced from a line that slants across the bars lies askew to them, and the add-on off its end.
-    const GrayImage picture =
-        render(BARCODE_UPCE, "0291369+17",
-               {.height = 48, .moduleSize = 1.6f, .quarterTurns = 1, .tilt = -2.5f, .blur = 0.9f, .noise = 14});
+    // The outline traced from a line that slants across the bars lies askew to them, and the add-on, or the start of
+    // one that a higher level is to read, off its end: of a tall symbol read along a diagonal line, and of a short one
+    // that the first levels of a scan in every direction read along a line a few degrees off its bars' normal.
+    const std::tuple<const char*, RenderOptions, const char*> kSymbols[] = {
+        {"0291369+17",
+         {.height = 48, .moduleSize = 1.6f, .quarterTurns = 1, .tilt = -2.5f, .blur = 0.9f, .noise = 14},
+         "02913600009817"},
+        {"0901727+95415", {.height = 9, .moduleSize = 3, .tilt = 4, .blur = 0.9f, .noise = 14}, "09017200007695415"},
+    };
     TQB_setLevel(5);
-    for (const int directions : {kDirectionHorizontal | kDirectionVertical,
-                                 kDirectionHorizontal | kDirectionVertical | kDirectionOmni | kDirectionAutodetect}) {
-        TQB_setDirection(directions);
-        EXPECT_THAT(scan(picture, kCodeMaskEanUpc), IsRead("02913600009817")) << "directions " << directions;
+    for (const auto& [data, options, bytes] : kSymbols) {
+        const GrayImage picture = render(BARCODE_UPCE, data, options);
+        for (const int directions :
+             {kDirectionHorizontal | kDirectionVertical,
+              kDirectionHorizontal | kDirectionVertical | kDirectionOmni | kDirectionAutodetect}) {
+            TQB_setDirection(directions);
+            EXPECT_THAT(scan(picture, kCodeMaskEanUpc), IsRead(bytes)) << data << ", directions " << directions;
+        }
     }
 }
 
