@@ -1,12 +1,14 @@
 #include "engine/upcean/add_on.h"
 
 #include "engine/geometry/line.h"
+#include "engine/image/pixel.h"
 #include "engine/oned/outline.h"
 #include "engine/oned/param_set.h"
 #include "engine/oned/widths.h"
 #include "engine/upcean/modules.h"
 #include "engine/upcean/text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace skaldo::upcean {
@@ -53,6 +55,23 @@ constexpr int kProbeGapElements = 6;
 constexpr float kProbeSamplesPerModule = 3;
 constexpr float kMinProbeStep = 0.25f;
 constexpr int kProbeThresholds[] = {kEdgeMode, 127};
+/**
+ * In modules across the bars: where lines beside the one that read an add-on look at it, and how much farther from the
+ * light its bars must stand out there to show that the line grazed their ends. Lines through the bars stand out alike
+ * within the noise; one through their blurred ends, markedly less.
+ */
+constexpr float kBesideOffsets[] = {-2, -1, 1, 2};
+constexpr float kMinDeeperShare = 1.3f;
+/** How much farther than those of rival digits, read as often, the bars of the digits that are taken stood out. */
+constexpr float kMinSurerShare = 1.1f;
+/** In pixels along the bars, between the samples that weigh how far they stand out. */
+constexpr float kDepthStep = 0.5f;
+/** In modules before the add-on: the light that it stands out from, inside the gap. */
+constexpr float kLightFrom = 5;
+constexpr float kLightTo = 1;
+/** In modules: how far before the add-on a line beside it starts, so that it crosses the gap, and beyond it ends. */
+constexpr float kBesideBefore = kMinGap + 1;
+constexpr float kBesideBeyond = kQuietZone + 2;
 
 std::optional<ModuleProfile> measureAddOn(const Elements& elements, int first, const Layout& layout, float module)
 {
@@ -167,6 +186,26 @@ bool isStartAcross(const Quad& symbol, float module, const ScanArea& area)
     return false;
 }
 
+/**
+ * How far the grey along the add-on's extent, moved by `shift`, lies below the light in the gap before it, on the
+ * whole. The module is in pixels.
+ */
+float depthAt(const GrayView& image, const Segment& extent, TQPointF shift, float module)
+{
+    const float extentLength = extent.length();
+    if (extentLength <= 0)
+        return 0;
+    const TQPointF along = (extent.end - extent.start) / extentLength;
+    const auto meanGrey = [&](float from, float to) {
+        float sum = 0;
+        int samples = 0;
+        for (float at = from; at <= to; at += kDepthStep, ++samples)
+            sum += G_getPixel_f(image, extent.start + shift + along * at);
+        return sum / static_cast<float>(std::max(samples, 1));
+    };
+    return meanGrey(-kLightFrom * module, -kLightTo * module) - meanGrey(0, extentLength);
+}
+
 /** The add-on behind the element `gap`, which follows a symbol with modules of this width. */
 std::optional<AddOn> readAddOn(const Elements& elements, int gap, float module, std::span<const float> deformations)
 {
@@ -196,10 +235,13 @@ std::optional<AddOn> readAddOn(const Elements& elements, int gap, float module, 
 void AddOnStore::add(AddOn addOn)
 {
     const auto known = std::ranges::find(entries_, addOn.digits, [](const Entry& entry) { return entry.addOn.digits; });
-    if (known != entries_.end())
+    if (known != entries_.end()) {
+        const float depth = std::max(known->addOn.depth, addOn.depth);
         *known = {std::move(addOn), known->votes + 1};
-    else if (entries_.size() < kMaxEntries)
+        known->addOn.depth = depth;
+    } else if (entries_.size() < kMaxEntries) {
         entries_.push_back({std::move(addOn), 1});
+    }
     std::ranges::sort(entries_, std::greater{},
                       [](const Entry& entry) { return std::pair(entry.addOn.digits.size(), entry.votes); });
 }
@@ -208,22 +250,27 @@ void AddOnStore::readBehind(const Elements& elements, int gap, float module, std
                             bool symbolWasRead)
 {
     auto addOn = readAddOn(elements, gap, module, deformations);
-    if (addOn && addOn->digits.size() == kWeakDigits) {
-        const bool isSure = addOn->isBorneOut && !mayGoOn(elements, gap + 1 + kAddOn2.elements, module) &&
-                            hasQuietZoneAcross(*addOn, elements, module);
-        if (!isSure || !(symbolWasRead || isReadOnAnotherLine(*addOn)))
-            addOn.reset();
-    } else if (addOn && !addOn->isBorneOut && !symbolWasRead) {
-        // Blur evens five digits' widths too, and one misreading in ten passes their check. Where the widths do not
-        // bear the digits out, only the line that read the symbol is sure enough of them: lines beside it misread them
-        // alike.
-        addOn.reset();
-    }
-    if (addOn)
+    if (addOn && addOn->digits.size() == kWeakDigits)
+        addOn->depth = depthAt(area_.image, addOn->extent, {}, elements.toPixels(module));
+    if (addOn && mayKeep(*addOn, elements, gap, module, deformations, symbolWasRead))
         add(std::move(*addOn));
     else if (const auto start = symbolWasRead ? seeAddOnStart(elements, gap, module) : std::nullopt;
              start && sightings_.size() < kMaxEntries)
         sightings_.push_back(*start);
+}
+
+bool AddOnStore::mayKeep(const AddOn& addOn, const Elements& elements, int gap, float module,
+                         std::span<const float> deformations, bool symbolWasRead)
+{
+    if (addOn.digits.size() == kWeakDigits) {
+        const bool isSure = addOn.isBorneOut && !mayGoOn(elements, gap + 1 + kAddOn2.elements, module) &&
+                            hasQuietZoneAcross(addOn, elements, module) &&
+                            isReadWhereDarkest(addOn, elements.toPixels(module), deformations);
+        return isSure && (symbolWasRead || isReadOnAnotherLine(addOn));
+    }
+    // Blur evens five digits' widths too, and one misreading in ten passes their check. Where the widths do not bear
+    // the digits out, only the line that read the symbol is sure enough of them: lines beside it misread them alike.
+    return addOn.isBorneOut || symbolWasRead;
 }
 
 bool AddOnStore::isReadOnAnotherLine(const AddOn& addOn)
@@ -239,6 +286,49 @@ bool AddOnStore::isReadOnAnotherLine(const AddOn& addOn)
     if (unconfirmed_.size() < kMaxEntries)
         unconfirmed_.push_back(addOn);
     return false;
+}
+
+bool AddOnStore::isReadWhereDarkest(const AddOn& addOn, float module, std::span<const float> deformations) const
+{
+    const float extentLength = addOn.extent.length();
+    if (extentLength <= 0 || module <= 0)
+        return true;
+    const TQPointF along = (addOn.extent.end - addOn.extent.start) / extentLength;
+    const TQPointF across{-along.y, along.x};
+    float deepest = kMinDeeperShare * addOn.depth;
+    std::optional<TQPointF> shift;
+    for (const float offset : kBesideOffsets) {
+        if (const float depth = depthAt(area_.image, addOn.extent, across * (offset * module), module);
+            depth > deepest) {
+            deepest = depth;
+            shift = across * (offset * module);
+        }
+    }
+    if (!shift)
+        return true;
+
+    const Segment beside{addOn.extent.start + *shift - along * (kBesideBefore * module),
+                         addOn.extent.end + *shift + along * (kBesideBeyond * module)};
+    const float step = std::max(kMinProbeStep, module / kProbeSamplesPerModule);
+    LineSamples samples;
+    if (!samples.ONED_extractLine(area_, beside, step))
+        return true;
+    const float moduleWidth = module / step * kWidthUnitsPerSample;
+    ElementCutter cutter;
+    bool isContradicted = false;
+    for (const int threshold : kProbeThresholds) {
+        const Elements elements = cutter.ONED_extractElements(samples, static_cast<float>(threshold));
+        for (int gap = 0; gap < std::min(elements.size(), kProbeGapElements); ++gap) {
+            if (!elements.isSpace(gap))
+                continue;
+            if (const auto read = readAddOn(elements, gap, moduleWidth, deformations)) {
+                if (read->digits == addOn.digits)
+                    return true;
+                isContradicted = true;
+            }
+        }
+    }
+    return !isContradicted;
 }
 
 bool AddOnStore::hasQuietZoneAcross(const AddOn& addOn, const Elements& elements, float module)
@@ -259,11 +349,32 @@ std::optional<OutlinedAddOn> AddOnStore::behind(const Segment& symbol, const Sca
     if (entries_.empty())
         return std::nullopt;
     const Quad symbolOutline = outlineOf(symbol, area);
-    for (const Entry& entry : entries_) {
-        if (const Quad outline = outlineOf(entry.addOn.extent, area); UPC_checkAddonMatch(symbolOutline, outline))
-            return OutlinedAddOn{entry.addOn.digits, outline};
+    const auto isBehind = [&](const Entry& entry) {
+        return UPC_checkAddonMatch(symbolOutline, outlineOf(entry.addOn.extent, area));
+    };
+    const auto first = std::ranges::find_if(entries_, isBehind);
+    if (first == entries_.end())
+        return std::nullopt;
+    const Entry* chosen = &*first;
+    if (first->addOn.digits.size() == kWeakDigits) {
+        // Two digits that other lines read otherwise as often are no surer than their rivals, unless they were read
+        // where their bars stand out markedly farther from the light.
+        float rivalDepth = 0;
+        for (const Entry& entry : entries_) {
+            if (&entry == &*first || entry.addOn.digits.size() != kWeakDigits || entry.votes != first->votes ||
+                !isBehind(entry))
+                continue;
+            if (entry.addOn.depth > chosen->addOn.depth) {
+                rivalDepth = std::max(rivalDepth, chosen->addOn.depth);
+                chosen = &entry;
+            } else {
+                rivalDepth = std::max(rivalDepth, entry.addOn.depth);
+            }
+        }
+        if (chosen->addOn.depth < kMinSurerShare * rivalDepth)
+            return std::nullopt;
     }
-    return std::nullopt;
+    return OutlinedAddOn{chosen->addOn.digits, outlineOf(chosen->addOn.extent, area)};
 }
 
 bool AddOnStore::isSeenBehind(const Segment& symbol, float module, const ScanArea& area) const

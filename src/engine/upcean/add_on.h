@@ -16,6 +16,8 @@ struct AddOn {
     Segment extent;
     /** Whether its widths bear out the modules that its digits were read from, beyond their rounding. */
     bool isBorneOut = false;
+    /** How far its bars stood out from the light, on the whole, on the lines that read it: two digits only. */
+    float depth = 0;
 };
 
 struct OutlinedAddOn {
@@ -26,7 +28,7 @@ struct OutlinedAddOn {
 /** The add-ons of a scan. They are lower than their symbols, so other lines may have read them. */
 class AddOnStore {
 public:
-    explicit AddOnStore(const GrayView& image) : quietZoneCheck_(image) {}
+    explicit AddOnStore(const ScanArea& area) : area_(area), quietZoneCheck_(area.image) {}
 
     /**
      * Keeps the add-on behind the element `gap`, which follows a symbol with modules of this width. Failing that, and
@@ -34,8 +36,9 @@ public:
      * check misses one error in four, are kept only where their widths bear out their modules, with no bars of more
      * digits close behind the light after them, and with light across their bars there: a line that leaves five digits
      * through the top or bottom of their bars, or crosses them where blur took away the bar after the second, reads the
-     * first two as an add-on of its own. And they are kept only where the symbol was read on the same line, or once a
-     * line apart from it has read them too.
+     * first two as an add-on of its own. Nor are they kept from a line that grazes the ends of their bars, where they
+     * are faint, when a line across their bars beside it reads other digits. And they are kept only where the symbol
+     * was read on the same line, or once a line apart from it has read them too.
      */
     void readBehind(const Elements& elements, int gap, float module, std::span<const float> deformations,
                     bool symbolWasRead);
@@ -44,7 +47,8 @@ public:
 
     /**
      * The add-on right behind a symbol. Two digits may be what a line saw of five, so five come first; and as their
-     * check is weak, then the digits that were read most often.
+     * check is weak, then the digits that were read most often, and none where other digits were read as often, unless
+     * their bars stood out markedly farther.
      */
     std::optional<OutlinedAddOn> behind(const Segment& symbol, const ScanArea& area) const;
 
@@ -62,7 +66,16 @@ private:
     };
 
     void add(AddOn addOn);
+    bool mayKeep(const AddOn& addOn, const Elements& elements, int gap, float module,
+                 std::span<const float> deformations, bool symbolWasRead);
     bool hasQuietZoneAcross(const AddOn& addOn, const Elements& elements, float module);
+    /**
+     * Whether the line that read the add-on crossed its bars about where they stand out farthest from the light, or
+     * a line beside it, where they stand out far farther, reads the same digits or none. Where a line grazes the ends
+     * of the bars, which are lower than the symbol's, their grey is faint and noise cuts it into other digits that the
+     * widths bear out. The module is in pixels.
+     */
+    bool isReadWhereDarkest(const AddOn& addOn, float module, std::span<const float> deformations) const;
     /** Whether a line apart from this one read the same two digits; otherwise remembers them for the next. */
     bool isReadOnAnotherLine(const AddOn& addOn);
 
@@ -71,6 +84,7 @@ private:
     std::vector<TQPointF> sightings_;
     /** Two digits read on lines where the symbol was not. */
     std::vector<AddOn> unconfirmed_;
+    ScanArea area_;
     QuietZoneCheck quietZoneCheck_;
 };
 

@@ -61,10 +61,10 @@ bool mayHaveAddOn(const ONEDLineResult& read)
     return read.code.type != kTypeEan8;
 }
 
-/** In pixels, along the line that read it. */
-float moduleOf(const ONEDLineResult& read)
+/** In pixels, along a line that read it from `extent.start` to `extent.end`. */
+float moduleOf(const ONEDLineResult& read, const Segment& extent)
 {
-    return read.extent.length() / static_cast<float>(read.code.modulesX);
+    return extent.length() / static_cast<float>(read.code.modulesX);
 }
 
 bool hasWideQuietZones(const Elements& e, int first, int end)
@@ -92,7 +92,7 @@ public:
           subcodes_(ctx.settings.EANUPC_activeSubcodes),
           flags_(ctx.settings.EANUPC_flags),
           center_(ctx.engine.scanCenter()),
-          addOns_(ctx.area.image),
+          addOns_(ctx.area),
           quietZoneCheck_(ctx.area.image)
     {
     }
@@ -123,14 +123,22 @@ public:
         if (!best)
             return std::nullopt;
         ONEDLineResult read = best->read;
-        if (const auto addOn = addOns_.behind(read.extent, ctx_.area)) {
+        // Either way along the symbol may show its end.
+        const Segment symbol = acrossBars(*best);
+        auto addOn = addOns_.behind(symbol, ctx_.area);
+        if (!addOn && symbol != read.extent)
+            addOn = addOns_.behind(read.extent, ctx_.area);
+        if (addOn) {
             read.code.bytes += addOn->digits;
             // The symbol's own outline leaves it out, and the next pass is not to take it for another symbol's.
             if (ctx_.settings.g_enableMulti)
                 TQB_fillRect(ctx_.engine.image, kBlack, addOn->outline);
         } else {
             const bool mayBeBehind = mayHaveAddOn(read) && !(flags_ & kEanUpcFlagNoAddOn);
-            read.partial = addOns_.isSeenBehind(read.extent, mayBeBehind ? moduleOf(read) : 0, ctx_.area);
+            read.partial =
+                addOns_.isSeenBehind(symbol, mayBeBehind ? moduleOf(read, symbol) : 0, ctx_.area) ||
+                (symbol != read.extent &&
+                 addOns_.isSeenBehind(read.extent, mayBeBehind ? moduleOf(read, read.extent) : 0, ctx_.area));
         }
         return read;
     }
@@ -215,6 +223,33 @@ private:
                 ++(other.bytes == read.code.bytes ? agreeing : differing);
         }
         return differing > agreeing;
+    }
+
+    /**
+     * Where the symbol lies along a line across its bars, up to its end: the line most nearly across them that read
+     * the same UPC-E symbol, or the line of the right half that it was joined from. The outline traced from a line that
+     * slants across the bars, as a diagonal one does or one drawn from a half on one line to a half on another, can lie
+     * askew to them, and an add-on, or its start, then seems to lie off the symbol's end.
+     */
+    Segment acrossBars(const Best& best) const
+    {
+        const ONEDLineResult& read = best.read;
+        if (best.right) {
+            const Segment& half = best.right->extent;
+            const float halfLength = half.length();
+            if (halfLength <= 0)
+                return read.extent;
+            return {half.end - (half.end - half.start) * (read.extent.length() / halfLength), half.end};
+        }
+        Segment shortest = read.extent;
+        if (read.code.type != kTypeUpcE)
+            return shortest;
+        for (const UpcEReading& other : upcEReadings_) {
+            if (other.bytes == read.code.bytes && other.extent.length() < shortest.length() &&
+                distanceF(other.extent.middle(), read.extent.middle()) < read.extent.length() / 2)
+                shortest = other.extent;
+        }
+        return shortest;
     }
 
     /** Each line counts once for each symbol that it reads. */

@@ -156,6 +156,29 @@ TEST(EanUpc, ReadsTheAddOnsOfShortTiltedSymbolsAtTheLevelsThatTryCheaperOnesFirs
     }
 }
 
+TEST(EanUpc, ReadsTheAddOnOfAUpcEWhoseNearestReadingSlantsAcrossItsBars)
+{
+    // The outline traced from a line that slants across the bars lies askew to them, and the add-on, or the start of
+    // one that a higher level is to read, off its end: of a tall symbol read along a diagonal line, and of a short one
+    // that the first levels of a scan in every direction read along a line a few degrees off its bars' normal.
+    const std::tuple<const char*, RenderOptions, const char*> kSymbols[] = {
+        {"0291369+17",
+         {.height = 48, .moduleSize = 1.6f, .quarterTurns = 1, .tilt = -2.5f, .blur = 0.9f, .noise = 14},
+         "02913600009817"},
+        {"0901727+95415", {.height = 9, .moduleSize = 3, .tilt = 4, .blur = 0.9f, .noise = 14}, "09017200007695415"},
+    };
+    TQB_setLevel(5);
+    for (const auto& [data, options, bytes] : kSymbols) {
+        const GrayImage picture = render(BARCODE_UPCE, data, options);
+        for (const int directions :
+             {kDirectionHorizontal | kDirectionVertical,
+              kDirectionHorizontal | kDirectionVertical | kDirectionOmni | kDirectionAutodetect}) {
+            TQB_setDirection(directions);
+            EXPECT_THAT(scan(picture, kCodeMaskEanUpc), IsRead(bytes)) << data << ", directions " << directions;
+        }
+    }
+}
+
 TEST(EanUpc, DropsAnAddOnWithWrongParitiesOrOfAnotherSymbol)
 {
     // 12, with even parity in its second digit.
@@ -353,6 +376,36 @@ TEST(EanUpc, ReadsATwoDigitAddOnOnlyWhereItsDigitsAreAsSureAsTheSymbols)
                     << data << ", " << tilt << " degrees, level " << level << ": " << result->bytes;
             }
         }
+    }
+}
+
+TEST(EanUpc, ReadsNoTwoDigitAddOnFromALineThatGrazesTheEndsOfItsBars)
+{
+    // The line that reads this short symbol runs along the ends of the add-on's bars, where they are faint, and reads
+    // 66; a module or two beside it the bars stand out in full, and read 63.
+    const GrayImage picture =
+        render(BARCODE_UPCE, "0123457+63",
+               {.height = 11, .moduleSize = 2.612f, .quarterTurns = 2, .tilt = 2.157f, .blur = 0.562f, .noise = 6.06f});
+    TQB_setDirection(kDirectionHorizontal | kDirectionVertical);
+    for (const int level : {1, 3, 5}) {
+        TQB_setLevel(level);
+        EXPECT_THAT(scan(picture, kCodeMaskEanUpc), testing::AnyOf(IsRead("012345000072"), IsRead("01234500007263")))
+            << "level " << level;
+    }
+}
+
+TEST(EanUpc, ReadsNoTwoDigitAddOnThatLinesReadOtherwiseAsOften)
+{
+    // Lines across about the same place read this add-on once as 32, and once, from widths halfway between two module
+    // counts, as 37; both as sure.
+    const GrayImage picture =
+        render(BARCODE_UPCE, "0470460+32",
+               {.height = 9, .moduleSize = 2.525f, .quarterTurns = 1, .tilt = 1.465f, .blur = 0.552f, .noise = 9.4f});
+    TQB_setDirection(kDirectionHorizontal | kDirectionVertical);
+    for (const int level : {4, 5}) {
+        TQB_setLevel(level);
+        EXPECT_THAT(scan(picture, kCodeMaskEanUpc), testing::AnyOf(IsRead("047000000463"), IsRead("04700000046332")))
+            << "level " << level;
     }
 }
 
