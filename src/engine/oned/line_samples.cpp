@@ -82,6 +82,13 @@ float stepsToWholePixels(const Segment& line, const Segment& cropped, const Gray
     return lead - std::floor(lead);
 }
 
+/** Whether four pixels lie around the point, as interpolate() needs. */
+bool isInsideBorder(const GrayView& image, TQPointF p)
+{
+    return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(image.width() - 1) &&
+           p.y < static_cast<float>(image.height() - 1);
+}
+
 /** Within half a pixel of the picture's edge, where the outermost pixels are read as they are. */
 float interpolateAtBorder(const GrayView& image, TQPointF p)
 {
@@ -194,14 +201,9 @@ void sampleBilinear(const GrayView& image, TQPointF origin, TQPointF displacemen
 {
     constexpr int kRun = 16;
 
-    const float right = static_cast<float>(image.width() - 1);
-    const float bottom = static_cast<float>(image.height() - 1);
     const auto pointAt = [&](int i) { return origin + displacement * static_cast<float>(i); };
-    const auto isInside = [&](TQPointF p) { return p.x >= 0 && p.y >= 0 && p.x < right && p.y < bottom; };
-    const auto sampleAt = [&](int i) {
-        const TQPointF p = pointAt(i);
-        out[i] = isInside(p) ? interpolate(image, p.x, p.y) : interpolateAtBorder(image, p);
-    };
+    const auto isInside = [&](TQPointF p) { return isInsideBorder(image, p); };
+    const auto sampleAt = [&](int i) { out[i] = greyOnPicture(image, pointAt(i)); };
 
     const int count = static_cast<int>(out.size());
     const bool alongRow = samplesWholePixelsOfRow(origin, displacement);
@@ -223,6 +225,11 @@ void sampleBilinear(const GrayView& image, TQPointF origin, TQPointF displacemen
 }
 
 } // namespace
+
+float greyOnPicture(const GrayView& image, TQPointF p)
+{
+    return isInsideBorder(image, p) ? interpolate(image, p.x, p.y) : interpolateAtBorder(image, p);
+}
 
 bool LineSamples::ONED_extractLineNoAWB(const ScanArea& area, const Segment& line, float step)
 {
