@@ -244,7 +244,9 @@ bool LineSamples::sample(const ScanArea& area, const Segment& line, float step, 
 
     step_ = std::max(kMinStep, step);
     const float toWholeStep = inStepWithEdge ? stepsToWholePixels(line, *cropped, area.image, step_) : 0;
-    const int count = toInt(cropped->length() / step_ - toWholeStep);
+    // A line in step with the edge has a sample on each pixel that it crosses, the last one at the far edge too.
+    const float steps = cropped->length() / step_ - toWholeStep;
+    const int count = inStepWithEdge ? toInt(std::floor(steps)) + 1 : toInt(steps);
     if (count < kMinSamples || count > kMaxSamples)
         return false;
 
