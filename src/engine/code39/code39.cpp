@@ -108,8 +108,11 @@ private:
     std::optional<Text> decodeRun(const Run& run) const
     {
         const std::size_t length = run.letters.size();
+        // The start test looks at a few of the widths alone, and passes a data character now and then: where the
+        // picture's edge cuts through the start, or a line comes into the bars through their top, that would begin a
+        // read inside the data. Only the start character begins a symbol.
         if (!(run.stopped || (flags_ & kCode39FlagStopOptional)) || length < 2 ||
-            length - 2 < ctx_.settings.CODE39_PARAM_MIN_LENGTH)
+            length - 2 < ctx_.settings.CODE39_PARAM_MIN_LENGTH || run.letters.front() != kStartStop)
             return std::nullopt;
         // Six characters without a stop may be the beginning of anything.
         const std::uint32_t flags = run.stopped ? flags_ : flags_ & ~std::uint32_t{kCode39FlagCode32};

@@ -125,7 +125,9 @@ public:
 private:
     void search(const Elements& elements, std::vector<RatedRead>& reads) override
     {
-        for (int at = 1; at + kMinElements <= elements.size(); ++at) {
+        // From the first element on: where the picture's edge runs along the start's first bar, that bar is the
+        // line's first element, or its last one when read backwards, with nothing before it.
+        for (int at = 0; at + kMinElements <= elements.size(); ++at) {
             const auto letters = isStart(elements, at) ? readLetters(elements, at) : std::nullopt;
             const auto data = letters ? checkedData(*letters) : std::nullopt;
             if (!data || data->empty() || data->size() < settings_.CODE93_PARAM_MIN_LENGTH)

@@ -82,6 +82,13 @@ float stepsToWholePixels(const Segment& line, const Segment& cropped, const Gray
     return lead - std::floor(lead);
 }
 
+/** Whether four pixels lie around the point, as interpolate() needs. */
+bool isInsideBorder(const GrayView& image, TQPointF p)
+{
+    return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(image.width() - 1) &&
+           p.y < static_cast<float>(image.height() - 1);
+}
+
 /** Within half a pixel of the picture's edge, where the outermost pixels are read as they are. */
 float interpolateAtBorder(const GrayView& image, TQPointF p)
 {
@@ -194,14 +201,9 @@ void sampleBilinear(const GrayView& image, TQPointF origin, TQPointF displacemen
 {
     constexpr int kRun = 16;
 
-    const float right = static_cast<float>(image.width() - 1);
-    const float bottom = static_cast<float>(image.height() - 1);
     const auto pointAt = [&](int i) { return origin + displacement * static_cast<float>(i); };
-    const auto isInside = [&](TQPointF p) { return p.x >= 0 && p.y >= 0 && p.x < right && p.y < bottom; };
-    const auto sampleAt = [&](int i) {
-        const TQPointF p = pointAt(i);
-        out[i] = isInside(p) ? interpolate(image, p.x, p.y) : interpolateAtBorder(image, p);
-    };
+    const auto isInside = [&](TQPointF p) { return isInsideBorder(image, p); };
+    const auto sampleAt = [&](int i) { out[i] = greyOnPicture(image, pointAt(i)); };
 
     const int count = static_cast<int>(out.size());
     const bool alongRow = samplesWholePixelsOfRow(origin, displacement);
@@ -224,6 +226,11 @@ void sampleBilinear(const GrayView& image, TQPointF origin, TQPointF displacemen
 
 } // namespace
 
+float greyOnPicture(const GrayView& image, TQPointF p)
+{
+    return isInsideBorder(image, p) ? interpolate(image, p.x, p.y) : interpolateAtBorder(image, p);
+}
+
 bool LineSamples::ONED_extractLineNoAWB(const ScanArea& area, const Segment& line, float step)
 {
     return sample(area, line, step, false);
@@ -237,7 +244,9 @@ bool LineSamples::sample(const ScanArea& area, const Segment& line, float step, 
 
     step_ = std::max(kMinStep, step);
     const float toWholeStep = inStepWithEdge ? stepsToWholePixels(line, *cropped, area.image, step_) : 0;
-    const int count = toInt(cropped->length() / step_ - toWholeStep);
+    // A line in step with the edge has a sample on each pixel that it crosses, the last one at the far edge too.
+    const float steps = cropped->length() / step_ - toWholeStep;
+    const int count = inStepWithEdge ? toInt(std::floor(steps)) + 1 : toInt(steps);
     if (count < kMinSamples || count > kMaxSamples)
         return false;
 

@@ -39,6 +39,12 @@ inline TQPointF ontoPicture(const GrayView& image, TQPointF p)
             std::clamp(p.y, -kPixelReach, static_cast<float>(image.height()) - kPixelReach)};
 }
 
+/**
+ * The grey that a line samples at a point on the picture: between the pixels' values, and within the outermost pixels'
+ * reach, their values as they are.
+ */
+float greyOnPicture(const GrayView& image, TQPointF p);
+
 /** The part of an image that lines are sampled in. */
 struct ScanArea {
     GrayView image;

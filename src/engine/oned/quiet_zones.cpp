@@ -1,6 +1,7 @@
 #include "engine/oned/quiet_zones.h"
 
 #include "engine/image/pixel.h"
+#include "engine/oned/line_samples.h"
 
 #include <algorithm>
 #include <array>
@@ -45,7 +46,26 @@ constexpr float kMinElementWidth = 1.0f / 3; // narrow modules
 /** The largest dot that passes for light where that is asked, across the bars and along them. */
 constexpr float kMaxDotSize = 1.25f; // narrow modules
 
+/** How the grey of the picture is read: the frame of one pixel may be read as it is, or as light. */
+using PixelReader = float (*)(const GrayView&, TQPointF);
+
+/**
+ * As the lines sample the picture, to the very edge of its outermost pixels, and light beyond. A symbol cropped tight
+ * has its outermost bar there, which the lines read it by.
+ */
+float greyToTheEdge(const GrayView& image, TQPointF p)
+{
+    return isOnPicture(image, p) ? greyOnPicture(image, p) : kWhite;
+}
+
+/** Light on the frame of one pixel as well, where the outer widths find their picture's edge. */
+float greyWithinFrame(const GrayView& image, TQPointF p)
+{
+    return G_getPixel_f(image, p);
+}
+
 struct Bars {
+    PixelReader grey;
     /** Across the bars, from the start of the read towards its end. */
     TQPointF normal;
     /** Along the bars. */
@@ -55,7 +75,7 @@ struct Bars {
     float contrast;
 };
 
-std::optional<Bars> measureBars(const GrayView& image, const Segment& extent)
+std::optional<Bars> measureBars(const GrayView& image, const Segment& extent, PixelReader grey)
 {
     const float reach = extent.length();
     if (!(reach >= 1))
@@ -71,14 +91,14 @@ std::optional<Bars> measureBars(const GrayView& image, const Segment& extent)
     int count = 0;
     for (float t = 0; t <= reach; t += kSurveyStep, ++count) {
         const TQPointF p = pointAt(t);
-        const TQPointF gradient{G_getPixel_f(image, p.x + 1, p.y) - G_getPixel_f(image, p.x - 1, p.y),
-                                G_getPixel_f(image, p.x, p.y + 1) - G_getPixel_f(image, p.x, p.y - 1)};
+        const TQPointF gradient{grey(image, {p.x + 1, p.y}) - grey(image, {p.x - 1, p.y}),
+                                grey(image, {p.x, p.y + 1}) - grey(image, {p.x, p.y - 1})};
         if (std::abs(dot(gradient, direction)) >= kMinGradientShare * length(gradient)) {
             xx += gradient.x * gradient.x;
             xy += gradient.x * gradient.y;
             yy += gradient.y * gradient.y;
         }
-        sum += G_getPixel_f(image, p);
+        sum += grey(image, p);
     }
     if (xx + yy <= 0)
         return std::nullopt;
@@ -92,19 +112,19 @@ std::optional<Bars> measureBars(const GrayView& image, const Segment& extent)
     double light = 0;
     int darkCount = 0;
     for (float t = 0; t <= reach; t += kSurveyStep) {
-        const float grey = G_getPixel_f(image, pointAt(t));
-        if (grey < mean) {
-            dark += grey;
+        const float value = grey(image, pointAt(t));
+        if (value < mean) {
+            dark += value;
             ++darkCount;
         } else {
-            light += grey;
+            light += value;
         }
     }
     if (darkCount == 0 || darkCount == count)
         return std::nullopt;
     dark /= darkCount;
     light /= count - darkCount;
-    return Bars{normal, perpendicular(normal), static_cast<float>((dark + light) / 2),
+    return Bars{grey, normal, perpendicular(normal), static_cast<float>((dark + light) / 2),
                 static_cast<float>(light - dark)};
 }
 
@@ -189,7 +209,7 @@ private:
         // Along the bars, not averaged along them: the dots of a line may lie only a pixel apart.
         const TQPointF middle = from + outward_ * ((t + end) / 2);
         const auto isPrintHere = [&](TQPointF p) {
-            return G_getPixel_f(image_, p) < light - kMinPrintContrast * bars_.contrast;
+            return bars_.grey(image_, p) < light - kMinPrintContrast * bars_.contrast;
         };
         for (const float sign : {-1.0f, 1.0f}) {
             for (float s = 0; isPrintHere(middle + bars_.along * (sign * s)); s += kStep) {
@@ -218,9 +238,7 @@ private:
     /** Averaged over a pixel to either side along the bars, against noise. */
     float greyAt(TQPointF p) const
     {
-        return (G_getPixel_f(image_, p - bars_.along) + G_getPixel_f(image_, p) +
-                G_getPixel_f(image_, p + bars_.along)) /
-               3;
+        return (bars_.grey(image_, p - bars_.along) + bars_.grey(image_, p) + bars_.grey(image_, p + bars_.along)) / 3;
     }
 
     bool isDark(float grey) const { return grey < bars_.threshold; }
@@ -265,7 +283,7 @@ BarContact contactAt(const GrayView& image, const Bars& bars, const ONEDLineResu
     TQPointF darkest = centre;
     for (float t = -kEdgeSlack; t <= kEdgeSlack; t += kStep / 2) {
         const TQPointF p = centre + direction * t;
-        if (G_getPixel_f(image, p) < G_getPixel_f(image, darkest))
+        if (bars.grey(image, p) < bars.grey(image, darkest))
             darkest = p;
     }
     if (!fromBarMiddle)
@@ -274,7 +292,7 @@ BarContact contactAt(const GrayView& image, const Bars& bars, const ONEDLineResu
     const TQPointF onLine = darkest;
     for (float t = -module / 2; t <= module / 2; t += kStep / 2) {
         const TQPointF p = onLine + bars.normal * t;
-        if (G_getPixel_f(image, p) < G_getPixel_f(image, darkest))
+        if (bars.grey(image, p) < bars.grey(image, darkest))
             darkest = p;
     }
     return {module, darkest};
@@ -339,7 +357,7 @@ std::optional<OuterWidths> widthsInwards(const GrayView& image, const Bars& bars
 
 bool hasQuietZonesAcross(const GrayView& image, const ONEDLineResult& read, const QuietZones& needed)
 {
-    const auto bars = measureBars(image, read.extent);
+    const auto bars = measureBars(image, read.extent, greyToTheEdge);
     if (!bars)
         return false;
 
@@ -354,7 +372,7 @@ bool hasQuietZonesAcross(const GrayView& image, const ONEDLineResult& read, cons
 
 std::vector<OuterWidths> outerWidthsAcross(const GrayView& image, const ONEDLineResult& read)
 {
-    const auto bars = measureBars(image, read.extent);
+    const auto bars = measureBars(image, read.extent, greyWithinFrame);
     if (!bars)
         return {};
     const BarContact first = contactAt(image, *bars, read, true, false);

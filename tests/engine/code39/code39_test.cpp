@@ -2,6 +2,7 @@
 #include "support/engine/scan.h"
 
 #include <tuple>
+#include <vector>
 
 namespace skaldo::test {
 namespace {
@@ -46,6 +47,45 @@ TEST(Code39, NeedsAStopWithAQuietZoneUnlessToldOtherwise)
 
     TQB_setFlags(kCodeMaskCode39, kCode39FlagStopOptional);
     EXPECT_THAT(scan(cutOff, kCodeMaskCode39), IsRead("ABCDEF"));
+}
+
+TEST(Code39, ADataCharacterThatPassesTheStartTestBeginsNoRead)
+{
+    // In pixels: an X whose widths, as blur and noise leave them, also pass the test for a start: its first and fifth
+    // elements wide, the fifth and seventh alike, and the seventh wider than the ninth, which stays wide.
+    constexpr int kFakeStart[] = {10, 22, 10, 10, 22, 10, 15, 10, 16};
+    constexpr int kModule = 10;
+    constexpr int kMargin = 120;
+    const std::string bars = encodeBars(BARCODE_CODE39, "CODE39");
+
+    const auto drawn = [&](bool fake) {
+        std::vector<int> widths{kMargin};
+        if (fake) {
+            widths.insert(widths.end(), std::begin(kFakeStart), std::end(kFakeStart));
+            widths.push_back(kModule);
+        } else {
+            for (const char digit : bars.substr(0, 10))
+                widths.push_back((digit - '0') * kModule);
+        }
+        for (const char digit : bars.substr(10))
+            widths.push_back((digit - '0') * kModule);
+        widths.push_back(kMargin);
+
+        int length = 0;
+        for (const int width : widths)
+            length += width;
+        GrayImage picture(length, 60, kWhite);
+        int x = 0;
+        for (std::size_t k = 0; k < widths.size(); ++k) {
+            for (const int end = x + widths[k]; x < end; ++x) {
+                for (int y = 0; y < picture.height(); ++y)
+                    picture(x, y) = k % 2 == 0 ? kWhite : kBlack;
+            }
+        }
+        return picture;
+    };
+    EXPECT_THAT(scan(drawn(false), kCodeMaskCode39), IsRead("CODE39"));
+    EXPECT_THAT(scan(drawn(true), kCodeMaskCode39), IsNotRead());
 }
 
 TEST(Code39, PrintInAQuietZoneKeepsTheSymbolFromReading)

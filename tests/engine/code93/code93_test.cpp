@@ -84,5 +84,23 @@ TEST(Code93, NeedsLightBeforeTheStartAndAfterTheTerminationBar)
     }
 }
 
+TEST(Code93, ReadsASymbolCroppedTightAtItsStartOrItsEnd)
+{
+    // Small enough that the first bar of the start and the termination bar lie on the outermost pixels, and the
+    // picture's edge runs along them, at the start of the lines or at their end.
+    for (const int turns : {0, 1, 2, 3}) {
+        const GrayImage whole =
+            render(BARCODE_CODE93, "8VX", {.height = 25, .moduleSize = 1.5f, .margin = 12, .quarterTurns = turns});
+        const RectI ink = inkBounds(whole);
+        const RectI tight = turns % 2 == 0 ? RectI{ink.left, 0, ink.width, whole.height()}
+                                           : RectI{0, ink.top, whole.width(), ink.height};
+        const GrayImage cropped(whole.view().cropped(tight));
+        for (const int level : {1, 3, 5}) {
+            TQB_setLevel(level);
+            EXPECT_THAT(scan(cropped, kCodeMaskCode93), IsRead("8VX")) << turns << " quarter turns, level " << level;
+        }
+    }
+}
+
 } // namespace
 } // namespace skaldo::test

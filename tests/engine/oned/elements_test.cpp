@@ -115,6 +115,22 @@ TEST_F(Line, FromBeyondThePicturesEdgeSamplesItsPixelsAsTheyAre)
     }
 }
 
+TEST_F(Line, AcrossThePictureSamplesEveryColumnItCrossesTheOutermostTwoIncluded)
+{
+    // A symbol cropped tight has its first or its last bar on the outermost column.
+    constexpr float kRow = kMargin + 10;
+    const float last = static_cast<float>(picture.width() - 1);
+    for (const Segment& line : {Segment{{-50, kRow}, {1000, kRow}}, Segment{{0, kRow}, {1000, kRow}},
+                                Segment{{1000, kRow}, {-50, kRow}}, Segment{{1000, kRow}, {0, kRow}}}) {
+        ASSERT_TRUE(samples.ONED_extractLine({picture, whole()}, line, 1, 0, true));
+        const float first = samples.pointAt(0).x;
+        const float end = samples.pointAt(static_cast<float>(samples.count() - 1)).x;
+        EXPECT_EQ(samples.count(), picture.width()) << line.start.x << " to " << line.end.x;
+        EXPECT_EQ(std::min(first, end), 0) << line.start.x << " to " << line.end.x;
+        EXPECT_EQ(std::max(first, end), last) << line.start.x << " to " << line.end.x;
+    }
+}
+
 TEST_F(Line, EachSampleBlendsTheFourPixelsAroundItsPoint)
 {
     // Beyond the last column and row, the outermost pixels go on.
