@@ -43,6 +43,11 @@ constexpr std::array kHeights{0.0f, 2.0f, -2.0f}; // narrow modules
 constexpr float kMinPrintContrast = 1.0f / 3;
 /** Narrower elements across the bars are noise. */
 constexpr float kMinElementWidth = 1.0f / 3; // narrow modules
+/** Along a bar, light no longer than this is noise. */
+constexpr float kMinGap = 1; // pixels
+/** The directions tried for a bar's own, and how far along it each is followed. */
+constexpr int kBarDirections = 60;
+constexpr float kMaxBarRun = 8; // narrow modules
 /** The largest dot that passes for light where that is asked, across the bars and along them. */
 constexpr float kMaxDotSize = 1.25f; // narrow modules
 
@@ -383,6 +388,69 @@ std::vector<OuterWidths> outerWidthsAcross(const GrayView& image, const ONEDLine
             found.push_back(*widths);
     }
     return found;
+}
+
+std::optional<OuterWidths> outerWidthsPastBarsEnd(const GrayView& image, const ONEDLineResult& read, float nearEnd,
+                                                  float depth)
+{
+    const auto measured = measureBars(image, read.extent, greyWithinFrame);
+    if (!measured)
+        return std::nullopt;
+    BarContact first = contactAt(image, *measured, read, true, true);
+    const auto isDark = [&](TQPointF p) { return G_getPixel_f(image, p) < measured->threshold; };
+    // A line that clips only the corner of the bar passes where blur has lightened it; the bar is darker a little off
+    // the line, nearer than the next bar.
+    const float radius = std::max(read.code.moduleSizeX / 2, kEdgeSlack);
+    const TQPointF centre = first.inBar;
+    for (float dy = -radius; dy <= radius && !isDark(centre); dy += kStep / 2) {
+        for (float dx = -radius; dx <= radius; dx += kStep / 2) {
+            const TQPointF p = centre + TQPointF{dx, dy};
+            if (dx * dx + dy * dy <= radius * radius && G_getPixel_f(image, p) < G_getPixel_f(image, first.inBar))
+                first.inBar = p;
+        }
+    }
+    if (!isDark(first.inBar))
+        return std::nullopt;
+    // How far the bar goes on from the point in that direction, up to `limit` pixels; a pixel of noise does not end
+    // it, and beyond the picture's edge it may go on.
+    const auto run = [&](TQPointF direction, float limit) {
+        float last = 0;
+        for (float s = kStep; s <= limit; s += kStep) {
+            const TQPointF p = first.inBar + direction * s;
+            if (!isInterior(image, p))
+                return limit;
+            if (isDark(p))
+                last = s;
+            else if (s - last >= kMinGap)
+                return last;
+        }
+        return limit;
+    };
+    // A line that runs close to the ends of the bars turns the direction measured along it, and the bar's own is that
+    // of the longest dark run through the point.
+    const float reach = kMaxBarRun * first.module;
+    TQPointF along = measured->along;
+    float longest = 0;
+    for (int step = 0; step < kBarDirections; ++step) {
+        const TQPointF direction = unitVector(static_cast<float>(step) * kPi / kBarDirections);
+        const float length = run(direction, reach) + run(-direction, reach);
+        if (length > longest) {
+            longest = length;
+            along = direction;
+        }
+    }
+    Bars bars = *measured;
+    bars.normal = perpendicular(along);
+    const TQPointF direction = normalized(read.extent.end - read.extent.start);
+    if (dot(bars.normal, direction) < 0)
+        bars.normal = -bars.normal;
+    const float across = std::max(read.code.moduleSizeX, 1.0f) * dot(bars.normal, direction);
+    const float back = run(-along, reach);
+    const float on = run(along, reach);
+    if (std::min(back, on) >= nearEnd * across || std::max(back, on) < depth * across)
+        return std::nullopt;
+    bars.along = back < on ? along : -along;
+    return widthsInwards(image, bars, first.inBar + bars.along * (depth * across), across);
 }
 
 } // namespace skaldo

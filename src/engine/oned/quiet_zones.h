@@ -63,6 +63,14 @@ struct OuterWidths {
  */
 std::vector<OuterWidths> outerWidthsAcross(const GrayView& image, const ONEDLineResult& read);
 
+/**
+ * Where the line of a read met its first bar within `nearEnd` narrow modules of the bar's top or bottom, and the bar
+ * goes on the other way: the widths at the start of the read, measured across the bars `depth` modules further along
+ * the bar, where the line's clip of its end does not narrow it. Nothing otherwise.
+ */
+std::optional<OuterWidths> outerWidthsPastBarsEnd(const GrayView& image, const ONEDLineResult& read, float nearEnd,
+                                                  float depth);
+
 /** The same, but the text that passed last is taken on trust, as lines across one symbol read it again. */
 class QuietZoneCheck {
 public:

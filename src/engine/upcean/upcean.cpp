@@ -46,6 +46,14 @@ constexpr float kMinDigitsBarShare = 1.5f; // of the next bar
 constexpr float kMinDigitsBar = 1.4f;
 constexpr float kMaxDigitsBar = 2.5f;
 
+/**
+ * In modules, of such a bar where a line met it close to its end: how close, how far on along the bar it is measured
+ * across, and the light before it, which blur widens at small module sizes.
+ */
+constexpr float kMaxDistanceFromBarsEnd = 1.5f;
+constexpr float kDepthPastBarsEnd = 2;
+constexpr float kMaxLightBeforeClippedBar = 5;
+
 /** How many readings of UPC-E symbols a scan weighs against one another; a line past them has no say. */
 constexpr std::size_t kUpcEReadingCapacity = 1000;
 
@@ -428,16 +436,25 @@ private:
     {
         const float module = half.extent.length() / static_cast<float>(kEan8Left.modules);
         const Segment outerFirst = half.side == Side::Left ? half.extent : Segment{half.extent.end, half.extent.start};
+        const ONEDLineResult read{{.moduleSizeX = module}, outerFirst};
         // Blur merges the three bars and spaces of a small guard into one bar, and widens its first bar towards print
         // close beside it; a bar of print beside the guard can stand in for its first bar, but with light beyond it.
-        const auto isDigitsBar = [](const OuterWidths& widths) {
-            const bool isLightBefore = widths.outside <= kMaxLightBeforeDigitsBar &&
-                                       (widths.outside >= kMinLightBeforeDigitsBar || widths.outsideEndsAtEdge);
+        const auto isDigitsBar = [](const OuterWidths& widths, float maxLight) {
+            const bool isLightBefore =
+                widths.outside <= maxLight && (widths.outside >= kMinLightBeforeDigitsBar || widths.outsideEndsAtEdge);
             return isLightBefore && widths.bar >= kMinDigitsBarShare * widths.next && widths.bar >= kMinDigitsBar &&
                    widths.bar <= kMaxDigitsBar;
         };
-        return std::ranges::any_of(outerWidthsAcross(ctx_.area.image, {{.moduleSizeX = module}, outerFirst}),
-                                   isDigitsBar);
+        if (std::ranges::any_of(outerWidthsAcross(ctx_.area.image, read), [&](const OuterWidths& widths) {
+                return isDigitsBar(widths, kMaxLightBeforeDigitsBar);
+            }))
+            return true;
+        // The line runs close to the end of the bar that it clips, and at small module sizes, beside the line, there
+        // may be too little of the bar to measure. Blur also thins the narrow bar before the digit's space, which then
+        // measures well over its three modules; lines that meet a real guard's bar from its side, as nearly all do,
+        // keep the tighter bound against print a little further off.
+        const auto pastEnd = outerWidthsPastBarsEnd(ctx_.area.image, read, kMaxDistanceFromBarsEnd, kDepthPastBarsEnd);
+        return pastEnd && isDigitsBar(*pastEnd, kMaxLightBeforeClippedBar);
     }
 
     float distanceFromCenter(const Segment& extent) const { return distanceF(extent.middle(), center_); }

@@ -678,6 +678,34 @@ TEST(EanUpc, ReadsNoEan8FromTheBarsOfAUpcASymbolCutByTheEdgeAtBothEnds)
     }
 }
 
+TEST(EanUpc, ReadsNoEan8FromTheBarsOfASmallUpcASymbolCutByTheEdgeAtBothEnds)
+{
+    // At a module and a half a pixel, blur thins the bar of the first digit before the 0's three-module space, and
+    // the line that clips the 0's bar runs so close to its end that across the bars, beside the line, there is too
+    // little of it to measure. Where the tilt leaves both guards at some height, the whole symbol may read.
+    constexpr std::tuple<const char*, const char*, float, int, int, int> kViews[] = {
+        // data, the whole symbol's text, tilt, modules cut off the start and the end of the bars, quarter turns
+        {"10796611336", "107966113369", -7.7f, 5, 4, 2}, {"10796611336", "107966113369", 5, 5, 4, 0},
+        {"50936356396", "509363563967", -7.7f, 5, 4, 2}, {"50260181576", "502601815767", -3, 3, 10, 1},
+        {"90083016666", "900830166665", 7.7f, 1, 11, 3}, {"10318609186", "103186091869", 5, 3, 10, 0},
+    };
+    constexpr float kModule = 1.5f;
+    TQB_setLevel(5);
+    TQB_setDirection(kDirectionHorizontal | kDirectionVertical | kDirectionOmni | kDirectionAutodetect);
+    for (const auto& [data, text, tilt, start, end, turns] : kViews) {
+        const GrayImage whole = render(BARCODE_UPCA, data, {.moduleSize = kModule, .tilt = tilt});
+        const RectI ink = inkBounds(whole);
+        const auto modules = [](int count) { return static_cast<int>(static_cast<float>(count) * kModule); };
+        GrayImage picture(whole.view().cropped(
+            {ink.left + modules(start), 0, ink.width - modules(start) - modules(end), whole.height()}));
+        for (int turn = 0; turn < turns; ++turn)
+            picture = turnedClockwise(picture);
+        EXPECT_THAT(scan(picture, kCodeMaskEanUpc), testing::AnyOf(IsNotRead(), IsRead(text)))
+            << data << ", tilted " << tilt << " degrees, cut " << start << " and " << end << " modules in, " << turns
+            << " quarter turns";
+    }
+}
+
 TEST(EanUpc, ReadsAnEan8SymbolWithALongerSymbolPrintedJustAboveIt)
 {
     // Along the lines across the EAN-8 symbol, the halves of the other symbol lie over its own and reach beyond them.
