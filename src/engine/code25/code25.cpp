@@ -99,7 +99,8 @@ private:
         return Candidate{
             makeRead(text->type, std::move(text->bytes), elements, start, end, end - start, run.narrowWidth()),
             {.leading = elements.toPixels(Variant::kMargin * run.firstModule()),
-             .trailing = elements.toPixels(Variant::kMargin * run.lastModule())}};
+             .trailing = elements.toPixels(Variant::kMargin * run.lastModule()),
+             .followsFaintBar = true}};
     }
 
     const EngineSettings& settings_;

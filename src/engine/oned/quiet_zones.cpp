@@ -50,6 +50,8 @@ constexpr int kBarDirections = 60;
 constexpr float kMaxBarRun = 8; // narrow modules
 /** The largest dot that passes for light where that is asked, across the bars and along them. */
 constexpr float kMaxDotSize = 1.25f; // narrow modules
+/** How far above the threshold, in the symbol's contrast, a faint outermost bar may be and still be followed. */
+constexpr float kMaxFaintBarShare = 0.25f;
 
 /** How the grey of the picture is read: the frame of one pixel may be read as it is, or as light. */
 using PixelReader = float (*)(const GrayView&, TQPointF);
@@ -138,9 +140,17 @@ enum class Margin { Light, Dark, BeyondTheBar };
 /** Walks across the bars from a point inside the outermost one. */
 class MarginWalk {
 public:
-    MarginWalk(const GrayView& image, const Bars& bars, TQPointF inBar, TQPointF outward, float module)
-        : image_(image), bars_(bars), inBar_(inBar), outward_(outward), module_(module)
+    MarginWalk(const GrayView& image, const Bars& bars, TQPointF inBar, TQPointF outward, float module,
+               bool judgesFaintBar)
+        : image_(image), bars_(bars), inBar_(inBar), outward_(outward), module_(module), threshold_(bars.threshold)
     {
+        // A narrow bar of a small blurred symbol is nowhere darker than halfway between the line's bars and spaces, yet
+        // still darker than its margin: told apart from that by a threshold of its own, it is followed along and
+        // beyond as any other.
+        const float grey = greyAt(inBar);
+        const float light = bars.threshold + bars.contrast / 2;
+        if (judgesFaintBar && grey >= bars.threshold && grey < bars.threshold + kMaxFaintBarShare * bars.contrast)
+            threshold_ = (grey + light) / 2;
     }
 
     /**
@@ -246,13 +256,14 @@ private:
         return (bars_.grey(image_, p - bars_.along) + bars_.grey(image_, p) + bars_.grey(image_, p + bars_.along)) / 3;
     }
 
-    bool isDark(float grey) const { return grey < bars_.threshold; }
+    bool isDark(float grey) const { return grey < threshold_; }
 
     const GrayView& image_;
     const Bars& bars_;
     TQPointF inBar_;
     TQPointF outward_;
     float module_;
+    float threshold_;
 };
 
 /** Light at every height where the bar goes on, and there is one, unless a faint bar passes. */
@@ -369,10 +380,11 @@ bool hasQuietZonesAcross(const GrayView& image, const ONEDLineResult& read, cons
     const float cosine = dot(bars->normal, normalized(read.extent.end - read.extent.start));
     const BarContact first = contactAt(image, *bars, read, true, needed.fromBarMiddle);
     const BarContact last = contactAt(image, *bars, read, false, needed.fromBarMiddle);
-    return isQuiet(MarginWalk(image, *bars, first.inBar, -bars->normal, first.module), needed.leading * cosine,
-                   needed.leadingSpace * cosine, first.module, needed) &&
-           isQuiet(MarginWalk(image, *bars, last.inBar, bars->normal, last.module), needed.trailing * cosine,
-                   needed.trailingSpace * cosine, last.module, needed);
+    const bool judgesFaintBar = needed.followsFaintBar && !needed.passesFaintBar;
+    return isQuiet(MarginWalk(image, *bars, first.inBar, -bars->normal, first.module, judgesFaintBar),
+                   needed.leading * cosine, needed.leadingSpace * cosine, first.module, needed) &&
+           isQuiet(MarginWalk(image, *bars, last.inBar, bars->normal, last.module, judgesFaintBar),
+                   needed.trailing * cosine, needed.trailingSpace * cosine, last.module, needed);
 }
 
 std::vector<OuterWidths> outerWidthsAcross(const GrayView& image, const ONEDLineResult& read)

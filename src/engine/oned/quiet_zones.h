@@ -30,6 +30,11 @@ struct QuietZones {
      */
     bool passesFaintBar = false;
     /**
+     * Whether, instead, such a bar is followed by a threshold between its own grey and the light: beyond it, the margin
+     * is then judged as any other.
+     */
+    bool followsFaintBar = false;
+    /**
      * Whether the margin is looked at from the middle of the outermost bar across the bars, rather than from the
      * darkest point on the line. Where the line clipped a corner of the bar, that point lies on the bar's edge, and
      * along the bar from there the edge is lost at every height.

@@ -232,6 +232,20 @@ TEST(Code25, ASlantingLineDoesNotReadAPieceOfTheSymbol)
             << tilt;
 }
 
+TEST(Code25, ReadsSmallBlurredSymbolsWhoseNarrowOuterBarsAreFaint)
+{
+    // Blurred, a narrow bar among wide ones is nowhere darker than halfway between the line's bars and spaces, yet the
+    // light beyond it is still told apart from it.
+    const std::string digits = "9808998804";
+    for (const auto& [moduleSize, blur] : {std::pair{1.75f, 0.9f}, {2.0f, 1.1f}}) {
+        const GrayImage picture =
+            render(BARCODE_C25IATA, digits, {.height = 20, .moduleSize = moduleSize, .margin = 20, .blur = blur});
+        for (int level = 1; level <= 5; ++level)
+            EXPECT_THAT(readAtLevel(picture, level), IsRead(digits, kTypeCode25Iata))
+                << moduleSize << " pixels a module, blur " << blur << ", level " << level;
+    }
+}
+
 TEST(Code25, AShortTiltedStandardSymbolIsReadAsNoOtherSymbol)
 {
     // A line that runs along the ends of the tilted bars finds light beyond either end of its path and, between, bars
