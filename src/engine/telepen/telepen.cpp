@@ -4,6 +4,9 @@
 #include "engine/oned/two_widths.h"
 #include "engine/telepen/text.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace skaldo {
 namespace telepen {
 namespace {
@@ -21,6 +24,11 @@ constexpr int kMaxFrameNarrow = 2;
 constexpr float kMaxFrameWide = 5;
 constexpr float kMinDataWide = 1.8f;
 constexpr float kMaxDataWide = 6;
+/**
+ * Every wide element has three modules, and ink spread widens those of one colour alike. Where they differ by more,
+ * the elements are those of other print, which has widths between.
+ */
+constexpr float kMaxWideSpread = 1.6f;
 
 /** A start and the stop that goes with it, as patterns of narrow and wide elements. */
 struct Frame {
@@ -53,6 +61,24 @@ std::optional<FrameEnd> TELEPEN_checkStartStop(const Elements& elements, int at,
         static_cast<float>(std::ranges::max(widths)) > kMaxFrameWide * module)
         return std::nullopt;
     return FrameEnd{TwoWidths(widths, kMaxFrameNarrow * module).pattern, module};
+}
+
+/** Whether the wide bars of the data agree in width, and so do its wide spaces. */
+bool widesAgree(const Elements& elements, int data, int stop, float module)
+{
+    for (const int first : {data, data + 1}) {
+        int narrowest = std::numeric_limits<int>::max();
+        int widest = 0;
+        for (int at = first; at < stop; at += 2) {
+            if (static_cast<float>(elements[at]) > kMinDataWide * module) {
+                narrowest = std::min(narrowest, elements[at]);
+                widest = std::max(widest, elements[at]);
+            }
+        }
+        if (static_cast<float>(widest) > kMaxWideSpread * static_cast<float>(narrowest))
+            return false;
+    }
+    return true;
 }
 
 /** The values of a symbol, check value included, that parity and check alone do not tell from noise. */
@@ -102,6 +128,8 @@ private:
             const int end = at + kStopElements;
             const auto stop = TELEPEN_checkStartStop<kStopElements>(elements, at, end, end - 1);
             if (stop && stop->pattern == frame->stop && at - data >= kMinDataElements) {
+                if (!widesAgree(elements, data, at, start->module))
+                    break;
                 auto text = TELEPEN_decodeChars(frame->mode);
                 if (!text)
                     break;

@@ -64,6 +64,19 @@ TEST(Telepen, RefusesAWrongCheckValue)
     EXPECT_THAT(with("31111111111111"), IsNotRead());              // 0x7C does
 }
 
+TEST(Telepen, RefusesWideElementsOfDifferentWidths)
+{
+    // Widths that a line cut from a row of another symbol: a frame of Telepen, and between them wide bars of 4 and 8
+    // modules of its own, which parity and the check take for the data of one character.
+    const std::string cut = "112112235136411142431111122712111481241223211";
+    EXPECT_THAT(scan(drawBars(cut)), IsNotRead());
+    // Ink spread widens the wide bars of a symbol alike, and it is read.
+    std::string spread = encodeBars(BARCODE_TELEPEN, "\x04");
+    for (std::size_t bar = 0; bar < spread.size(); bar += 2)
+        spread[bar] = spread[bar] == '3' ? '4' : '2';
+    EXPECT_THAT(scan(drawBars(spread)), IsRead("\x04"));
+}
+
 TEST(Telepen, NoiseGivesNoShortReadAtTheHighestEffort)
 {
     // There lines are cut in so many ways that pieces of noise pass the parity and the check of a short symbol.
