@@ -100,7 +100,7 @@ private:
             makeRead(text->type, std::move(text->bytes), elements, start, end, end - start, run.narrowWidth()),
             {.leading = elements.toPixels(Variant::kMargin * run.firstModule()),
              .trailing = elements.toPixels(Variant::kMargin * run.lastModule()),
-             .followsFaintBar = true}};
+             .followsFaintBar = text->type == kTypeCode25Iata}};
     }
 
     const EngineSettings& settings_;
