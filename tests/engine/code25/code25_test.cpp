@@ -159,6 +159,40 @@ TEST(Code25, ADoubtfulDigitIsTrustedOnlyInItf14)
     EXPECT_THAT(readDistorted("15400141288764"), IsNotRead());
 }
 
+TEST(Code25, NoPieceOfASmallBlurredSymbolThatThePictureCutsIsRead)
+{
+    // Blur thins the narrow bars beside the wide spaces of the data until such a space measures five times the bar
+    // after it, and the four narrow elements there pass for a start.
+    const std::string data = "24551455259906";
+    constexpr float kModule = 1.5f;
+    const GrayImage symbol =
+        render(BARCODE_C25INTER, data, {.height = 30, .moduleSize = kModule, .margin = 12, .blur = 0.7f, .noise = 5});
+    EXPECT_THAT(readAtLevel(symbol, 5), IsRead(data, kTypeItf14));
+
+    const RectI ink = inkBounds(symbol);
+    for (const int cut : {5, 7, 9}) {
+        const int from = ink.left + static_cast<int>(static_cast<float>(cut) * kModule);
+        GrayImage picture(symbol.view().cropped({from, 0, symbol.width() - from, symbol.height()}));
+        for (const int turns : {0, 1}) {
+            EXPECT_THAT(readAtLevel(picture, 5), IsNotRead())
+                << "cut " << cut << " modules, " << turns << " quarter turns";
+            picture = turnedClockwise(picture);
+        }
+    }
+}
+
+TEST(Code25, ReadsASymbolWhoseQuietZoneThePictureCropsShort)
+{
+    // The light before the start runs into the picture's edge, beyond which it may go on.
+    const std::string data = "82847063";
+    constexpr int kModule = 2;
+    const GrayImage symbol = render(BARCODE_C25INTER, data, {.height = 30, .moduleSize = kModule, .noise = 5});
+    const int from = inkBounds(symbol).left - 4 * kModule;
+    const GrayImage picture(symbol.view().cropped({from, 0, symbol.width() - from, symbol.height()}));
+    for (const int level : {2, 5})
+        EXPECT_THAT(readAtLevel(picture, level), IsRead(data, kTypeCode25Interleaved)) << "level " << level;
+}
+
 TEST(Code25, ReadsStandardWithItsBarsThinnedOrThickened)
 {
     // One pixel a module of four: bars of 2 and 10 pixels with spaces of 6, and bars of 6 and 14 with spaces of 2.
