@@ -193,6 +193,23 @@ TEST(Code25, ReadsASymbolWhoseQuietZoneThePictureCropsShort)
         EXPECT_THAT(readAtLevel(picture, level), IsRead(data, kTypeCode25Interleaved)) << "level " << level;
 }
 
+TEST(Code25, ASmallBlurredIataSymbolIsNotReadAsInterleaved)
+{
+    // Blur and noise leave the narrow spaces between its bars uneven, two in five wide enough to pass for a digit.
+    const std::tuple<std::string, float, float> sightings[] = {
+        {"671", 1.3f, 0.5f},
+        {"2959", 1.7f, 0.5f},
+        {"0699", 1.7f, 0.8f},
+    };
+    for (const auto& [digits, moduleSize, blur] : sightings) {
+        const GrayImage picture = render(
+            BARCODE_C25IATA, digits, {.height = 30, .moduleSize = moduleSize, .margin = 20, .blur = blur, .noise = 8});
+        for (const int level : {4, 5})
+            EXPECT_THAT(readAtLevel(picture, level), AnyOf(IsNotRead(), IsRead(digits, kTypeCode25Iata)))
+                << digits << " at " << moduleSize << " pixels a module, blur " << blur << ", level " << level;
+    }
+}
+
 TEST(Code25, ReadsStandardWithItsBarsThinnedOrThickened)
 {
     // One pixel a module of four: bars of 2 and 10 pixels with spaces of 6, and bars of 6 and 14 with spaces of 2.
