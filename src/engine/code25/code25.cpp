@@ -92,6 +92,8 @@ private:
 
         if (run.isRescued() && !C25_checkITF14(run.digits()))
             return std::nullopt;
+        if (!run.hasEvenExcess())
+            return std::nullopt;
         auto text = C25_decode({Variant::kType, run.digits()}, settings_);
         if (!text)
             return std::nullopt;

@@ -19,6 +19,11 @@ constexpr Limits kNarrowLimits{0.6f, 1.8f};
 constexpr Limits kWideLimits{0.83f, 1.2f};
 constexpr Limits kWidthChange{0.83f, 1.2f};
 constexpr float kRescueTolerance = 1.2f;
+/**
+ * Of the wide spaces' excess over the narrow spaces against the wide bars' over the narrow bars. Only the spaces can
+ * fall short: digits in the bars alone leave them narrow.
+ */
+constexpr float kMinExcessShare = 2.0f / 3;
 
 DigitWidths sorted(DigitWidths widths)
 {
@@ -46,14 +51,20 @@ bool areBlank(const DigitWidths& spaces, const DigitWidths& bars)
     return mean < wideBar && kNarrowLimits.admit(mean, w[0]) && kNarrowLimits.admit(mean, w[kDigitElements - 1]);
 }
 
-std::optional<MeasuredChar> readDigit(const DigitWidths& widths, std::span<const unsigned> patterns, float tolerance)
+struct Digit {
+    int value;
+    float narrowWidth;
+    float wideWidth;
+};
+
+std::optional<Digit> readDigit(const DigitWidths& widths, std::span<const unsigned> patterns, float tolerance)
 {
     const TwoWidths split(widths, static_cast<float>(sorted(widths)[kNarrowElements - 1]));
     const auto value = valueOf(split.pattern, patterns);
     if (!value || !kWideToNarrow.widened(tolerance).admit(split.wideMean, split.narrowMean) ||
         !split.isEven(kNarrowLimits.widened(tolerance), kWideLimits.widened(tolerance)))
         return std::nullopt;
-    return MeasuredChar{*value, split.narrowMean};
+    return Digit{*value, split.narrowMean, split.wideMean};
 }
 
 } // namespace
@@ -74,6 +85,11 @@ bool DigitRun::add(const Elements& elements, int at)
            C25_checkChar(elements, at, kRescueTolerance);
 }
 
+bool DigitRun::hasEvenExcess() const
+{
+    return spaceExcess_ >= kMinExcessShare * barExcess_;
+}
+
 bool DigitRun::C25_checkChar(const Elements& elements, int at, float tolerance)
 {
     const int stride = layout_ == Layout::Interleaved || layout_ == Layout::Bars ? 2 : 1;
@@ -81,7 +97,7 @@ bool DigitRun::C25_checkChar(const Elements& elements, int at, float tolerance)
                                  layout_ == Layout::Coop ? C25_PATTERNS_COOP : kPatterns, tolerance);
     if (!first)
         return false;
-    const auto letter = [](const MeasuredChar& digit) { return static_cast<char>('0' + digit.value); };
+    const auto letter = [](const Digit& digit) { return static_cast<char>('0' + digit.value); };
     const auto spaces = elements.take<kDigitElements>(at + 1, stride);
     const float spaceMean = static_cast<float>(sumOf(spaces)) / kDigitElements;
 
@@ -100,6 +116,8 @@ bool DigitRun::C25_checkChar(const Elements& elements, int at, float tolerance)
     } else if (const auto second = readDigit(spaces, kPatterns, tolerance)) {
         digits_ += {letter(*first), letter(*second)};
         module = (first->narrowWidth + second->narrowWidth) / 2;
+        barExcess_ += first->wideWidth - first->narrowWidth;
+        spaceExcess_ += second->wideWidth - second->narrowWidth;
     } else {
         return false;
     }

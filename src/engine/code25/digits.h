@@ -31,6 +31,12 @@ public:
     bool isRescued() const { return rescued_; }
     float narrowWidth() const { return narrowWidth_; }
     /**
+     * Whether the wide spaces of the digit pairs exceed the narrow ones by as much as the wide bars exceed the narrow
+     * bars. Ink spread and blur widen the one kind of element as much as they narrow the other, which leaves those
+     * differences alike; the narrow spaces of digits in the bars alone, which noise has made uneven, differ far less.
+     */
+    bool hasEvenExcess() const;
+    /**
      * The narrow module of the first and of the last character: the mean of their narrow bars and spaces, which the
      * threshold of a line shifts against each other, and which, unlike the outermost bars, a line does not clip.
      */
@@ -46,6 +52,8 @@ private:
     std::string digits_;
     bool rescued_ = false;
     float narrowWidth_ = std::numeric_limits<float>::max();
+    float barExcess_ = 0;
+    float spaceExcess_ = 0;
     float firstModule_ = 0;
     float lastModule_ = 0;
 };

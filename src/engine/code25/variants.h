@@ -41,9 +41,20 @@ struct Interleaved {
     static constexpr float kQuietZone = 5;
     static constexpr float kMargin = 5;
 
+    /**
+     * Also against the start's mean module, unless the line begins in the light before the start, which may go on
+     * beyond it, as where the picture's edge crops the quiet zone: blur thins a narrow bar beside a wide space of the
+     * data until that space passes against the bar alone, and the four narrow elements after it for a start, while it
+     * widens the spaces as much as it thins the bars.
+     */
     static bool isStart(const Elements& e, int at)
     {
-        return isQuiet(e[at - 1], kQuietZone, e[at]) && fitsPattern(e.take<4>(at), {1, 1, 1, 1}, kFrameLimits);
+        if (!isQuiet(e[at - 1], kQuietZone, e[at]))
+            return false;
+        constexpr std::array kModules{1, 1, 1, 1};
+        const auto start = e.take<4>(at);
+        return (e.beginsTheLine(at - 1) || isQuiet(e[at - 1], kQuietZone, moduleOf(start, kModules))) &&
+               fitsPattern(start, kModules, kFrameLimits);
     }
 
     static bool isStop(const Elements& e, int at, int /*start*/)

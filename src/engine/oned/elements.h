@@ -51,6 +51,13 @@ public:
         return origin_ + displacement_ * edges_[index * direction_];
     }
 
+    /** Whether an element begins where the line does, which cuts it off: how far it goes on before is not known. */
+    bool beginsTheLine(int index) const
+    {
+        assert(index >= 0 && index < size_);
+        return edges_[index * direction_] == edges_[0];
+    }
+
     float toPixels(float width) const { return width * length(displacement_) / kWidthUnitsPerSample; }
 
     int sum(int first, int count) const

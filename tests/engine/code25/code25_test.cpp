@@ -159,6 +159,57 @@ TEST(Code25, ADoubtfulDigitIsTrustedOnlyInItf14)
     EXPECT_THAT(readDistorted("15400141288764"), IsNotRead());
 }
 
+TEST(Code25, NoPieceOfASmallBlurredSymbolThatThePictureCutsIsRead)
+{
+    // Blur thins the narrow bars beside the wide spaces of the data until such a space measures five times the bar
+    // after it, and the four narrow elements there pass for a start.
+    const std::string data = "24551455259906";
+    constexpr float kModule = 1.5f;
+    const GrayImage symbol =
+        render(BARCODE_C25INTER, data, {.height = 30, .moduleSize = kModule, .margin = 12, .blur = 0.7f, .noise = 5});
+    EXPECT_THAT(readAtLevel(symbol, 5), IsRead(data, kTypeItf14));
+
+    const RectI ink = inkBounds(symbol);
+    for (const int cut : {5, 7, 9}) {
+        const int from = ink.left + static_cast<int>(static_cast<float>(cut) * kModule);
+        GrayImage picture(symbol.view().cropped({from, 0, symbol.width() - from, symbol.height()}));
+        for (const int turns : {0, 1}) {
+            EXPECT_THAT(readAtLevel(picture, 5), IsNotRead())
+                << "cut " << cut << " modules, " << turns << " quarter turns";
+            picture = turnedClockwise(picture);
+        }
+    }
+}
+
+TEST(Code25, ReadsASymbolWhoseQuietZoneThePictureCropsShort)
+{
+    // The light before the start runs into the picture's edge, beyond which it may go on.
+    const std::string data = "82847063";
+    constexpr int kModule = 2;
+    const GrayImage symbol = render(BARCODE_C25INTER, data, {.height = 30, .moduleSize = kModule, .noise = 5});
+    const int from = inkBounds(symbol).left - 4 * kModule;
+    const GrayImage picture(symbol.view().cropped({from, 0, symbol.width() - from, symbol.height()}));
+    for (const int level : {2, 5})
+        EXPECT_THAT(readAtLevel(picture, level), IsRead(data, kTypeCode25Interleaved)) << "level " << level;
+}
+
+TEST(Code25, ASmallBlurredIataSymbolIsNotReadAsInterleaved)
+{
+    // Blur and noise leave the narrow spaces between its bars uneven, two in five wide enough to pass for a digit.
+    const std::tuple<std::string, float, float> sightings[] = {
+        {"671", 1.3f, 0.5f},
+        {"2959", 1.7f, 0.5f},
+        {"0699", 1.7f, 0.8f},
+    };
+    for (const auto& [digits, moduleSize, blur] : sightings) {
+        const GrayImage picture = render(
+            BARCODE_C25IATA, digits, {.height = 30, .moduleSize = moduleSize, .margin = 20, .blur = blur, .noise = 8});
+        for (const int level : {4, 5})
+            EXPECT_THAT(readAtLevel(picture, level), AnyOf(IsNotRead(), IsRead(digits, kTypeCode25Iata)))
+                << digits << " at " << moduleSize << " pixels a module, blur " << blur << ", level " << level;
+    }
+}
+
 TEST(Code25, ReadsStandardWithItsBarsThinnedOrThickened)
 {
     // One pixel a module of four: bars of 2 and 10 pixels with spaces of 6, and bars of 6 and 14 with spaces of 2.
