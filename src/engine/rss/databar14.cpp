@@ -83,6 +83,11 @@ Pair decodeHalf(const PairWidths& widths)
     return decodePair(widths, kFormat);
 }
 
+Pair decodeHalf(const PairWidths& widths, const PairWidths& measured)
+{
+    return fittingFinder(decodePair(widths, kFormat), measured, kFormat);
+}
+
 std::optional<Item> dcd14(const Pair& left, const Pair& right)
 {
     const auto value = checkedValue(left, right);

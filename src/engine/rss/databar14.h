@@ -12,6 +12,8 @@ constexpr int kDataBar14Modules = 96;
 
 /** Takes the pair's widths from its outer end. */
 Pair decodeHalf(const PairWidths& widths);
+/** Only the characters that fit the finder as the line measured them; see fittingFinder. */
+Pair decodeHalf(const PairWidths& widths, const PairWidths& measured);
 
 struct Item {
     std::string text;

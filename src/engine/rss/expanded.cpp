@@ -87,9 +87,15 @@ std::optional<ExpandedRow> RSS_EXP_calculateGeometry(const RowLayout& layout)
         const int first = blockAt(block).firstElement;
         PairWidths widths{};
         std::copy_n(units.begin() + first, kPairElements, widths.begin());
-        if (wideEndFirst != (block % 2 == 0))
+        // The last pair may lack its second character.
+        PairWidths measured{};
+        for (int i = 0; i < std::min(kPairElements, closingGuard - first); ++i)
+            measured[i] = elements[start + first + i];
+        if (wideEndFirst != (block % 2 == 0)) {
             std::ranges::reverse(widths);
-        row.pairs.push_back({decodeExpandedPair(widths), elements.isSpace(start + first + kCharElements)});
+            std::ranges::reverse(measured);
+        }
+        row.pairs.push_back({decodeExpandedPair(widths, measured), elements.isSpace(start + first + kCharElements)});
     }
     return row;
 }

@@ -41,9 +41,9 @@ constexpr int pairsFor(int characters)
 
 } // namespace
 
-Pair decodeExpandedPair(const PairWidths& widths)
+Pair decodeExpandedPair(const PairWidths& widths, const PairWidths& measured)
 {
-    return decodePair(widths, kFormat);
+    return fittingFinder(decodePair(widths, kFormat), measured, kFormat);
 }
 
 void ExpandedSymbol::add(std::span<const ExpandedPair> row)

@@ -17,7 +17,8 @@ struct ExpandedPair {
     friend bool operator==(const ExpandedPair&, const ExpandedPair&) = default;
 };
 
-Pair decodeExpandedPair(const PairWidths& widths);
+/** Takes the widths normalised, and as the line measured them; see fittingFinder. */
+Pair decodeExpandedPair(const PairWidths& widths, const PairWidths& measured);
 
 /** The characters that lines have read of a symbol. Its finder tells a character's place, so rows join by themselves.
  */

@@ -1,5 +1,7 @@
 #include "engine/rss/pairs.h"
 
+#include <numeric>
+
 namespace skaldo::rss {
 namespace {
 
@@ -74,6 +76,19 @@ Pair decodePair(const PairWidths& widths, const PairFormat& format)
     std::copy_n(widths.rbegin(), after.size(), after.begin());
     return {nkDecode(before, finder->firstModules, *finder, format.atWideEnd),
             nkDecode(after, 1, *finder, format.atNarrowEnd)};
+}
+
+Pair fittingFinder(Pair pair, const PairWidths& measured, const PairFormat& format)
+{
+    const auto sum = [&](int first, int count) {
+        return std::accumulate(measured.begin() + first, measured.begin() + first + count, 0);
+    };
+    const int finder = sum(kCharElements, kFinderElements - 1);
+    if (!format.atWideEnd.overFinder.admit(sum(0, kCharElements), finder))
+        pair.atWideEnd.reset();
+    if (!format.atNarrowEnd.overFinder.admit(sum(kCharElements + kFinderElements, kCharElements), finder))
+        pair.atNarrowEnd.reset();
+    return pair;
 }
 
 void CharacterVotes::add(const std::optional<Character>& character)

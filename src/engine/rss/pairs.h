@@ -60,6 +60,14 @@ struct Pair {
 
 Pair decodePair(const PairWidths& widths, const PairFormat& format);
 
+/**
+ * The characters of a pair that are as wide, against the finder's first four elements as the line measured them, as
+ * their modules make them, give or take half a module each way. The module size changes along a row, but not between
+ * a character and the finder beside it; a character that the picture's edge, or a line leaving the row, cut short
+ * would otherwise be stretched to its full width by the size measured for it, and read as another.
+ */
+Pair fittingFinder(Pair pair, const PairWidths& measured, const PairFormat& format);
+
 /** The character that most lines have read in one place of a symbol, and its rival. */
 class CharacterVotes {
 public:

@@ -77,7 +77,8 @@ std::optional<Pair> RSS14_STACK_calculateGeometry(const Elements& elements, int 
             continue;
         PairWidths widths{};
         std::copy_n(modules.begin() + kGuardElements, kPairElements, widths.begin());
-        if (const Pair pair = decodeHalf(widths); pair.atWideEnd && pair.atNarrowEnd)
+        if (const Pair pair = decodeHalf(widths, elements.take<kPairElements>(start + kGuardElements));
+            pair.atWideEnd && pair.atNarrowEnd)
             return pair;
     }
     return std::nullopt;

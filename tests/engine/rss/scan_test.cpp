@@ -214,6 +214,28 @@ TEST(DataBar, DoesNotJoinHalvesOfARowThatLieApart)
     }
 }
 
+TEST(DataBar, ReadsNoOtherNumberFromASymbolCutByThePictureEdge)
+{
+    // Lines that leave the picture through its edge, three to five modules into the symbol, read the half there with
+    // its outer character cut short. Against the finder beside it, that character measures narrower than any can be,
+    // but the module size followed along the row stretched it to its full width, where it read as another, and the
+    // two halves passed the check as another number.
+    constexpr float kModule = 3.3f;
+    const GrayImage symbol = render(BARCODE_DBAR_OMN, "4419475343167",
+                                    {.moduleSize = kModule, .margin = 12, .tilt = 2.5f, .blur = 0.4f, .noise = 11});
+    const std::string text = itemText("4419475343167");
+    const RectI ink = inkBounds(symbol);
+    TQB_setLevel(5);
+    TQB_setDirection(kDirectionOmni);
+    EXPECT_THAT(scan(symbol, kCodeMaskDataBar), IsRead(text));
+    for (int modules = 3; modules <= 5; ++modules) {
+        const int cut = ink.left + static_cast<int>(std::lround(static_cast<float>(modules) * kModule));
+        const GrayImage picture(symbol.view().cropped({cut, 0, symbol.width() - cut, symbol.height()}));
+        EXPECT_THAT(scan(picture, kCodeMaskDataBar), testing::AnyOf(IsNotRead(), IsRead(text)))
+            << modules << " modules cut off";
+    }
+}
+
 TEST(DataBar, ReadsTheHalvesOfOneRowAsOneSymbol)
 {
     // Lines across the top read the left half and one module of the right, as if it were the top row of a stacked
