@@ -64,17 +64,22 @@ float moduleOfStart(const Elements& elements, int at)
     return static_cast<float>(elements.sum(at + 1, kStartModules.size())) / static_cast<float>(sumOf(kStartModules));
 }
 
+/** Whether the start's first bar is wider than a module, having merged with print before the symbol. */
+bool hasMergedFirstBar(const Elements& elements, int at)
+{
+    return roundF(static_cast<float>(elements[at]) / moduleOfStart(elements, at)) > 1;
+}
+
 /**
  * Where the first bar begins. Where it has merged with print beyond the quiet zone, that is one module before the
  * rest of the start, and not where the print begins.
  */
 TQPointF startOf(const Elements& elements, int at)
 {
-    const float module = moduleOfStart(elements, at);
-    if (roundF(static_cast<float>(elements[at]) / module) <= 1)
+    if (!hasMergedFirstBar(elements, at))
         return elements.edge(at);
     const TQPointF rest = elements.edge(at + 1);
-    return rest - normalized(rest - elements.edge(at)) * elements.toPixels(module);
+    return rest - normalized(rest - elements.edge(at)) * elements.toPixels(moduleOfStart(elements, at));
 }
 
 std::optional<char> readCharacter(const std::array<int, kCharElements>& widths)
@@ -95,6 +100,16 @@ bool hasTrailingQuietZone(const Elements& elements, int end, float zone)
 {
     return end >= elements.size() || static_cast<float>(elements[end]) >= zone ||
            static_cast<float>(elements.sum(end, elements.size() - end)) < zone;
+}
+
+/**
+ * The same before the start. Where its first bar has merged with print, the line found no space there, and only the
+ * margin across the bars is judged.
+ */
+bool hasLeadingQuietZone(const Elements& elements, int at, float zone)
+{
+    return at == 0 || hasMergedFirstBar(elements, at) || static_cast<float>(elements[at - 1]) >= zone ||
+           static_cast<float>(elements.sum(0, at)) < zone;
 }
 
 /** The characters between the start and the stop. */
@@ -138,7 +153,7 @@ private:
             const int length = static_cast<int>(letters->size()) + 2;
             const int end = at + length * kCharElements + 1;
             const float quietZone = kQuietZone * moduleOfStart(elements, at);
-            if (!hasTrailingQuietZone(elements, end, quietZone))
+            if (!hasLeadingQuietZone(elements, at, quietZone) || !hasTrailingQuietZone(elements, end, quietZone))
                 continue;
             auto read = makeRead(kTypeCode93, std::move(bytes), elements, at, end, length * kCharModules + 1);
             read.extent.start = startOf(elements, at);

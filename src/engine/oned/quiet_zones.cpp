@@ -387,6 +387,12 @@ bool hasQuietZonesAcross(const GrayView& image, const ONEDLineResult& read, cons
                    needed.trailing * cosine, needed.trailingSpace * cosine, last.module, needed);
 }
 
+std::optional<TQPointF> alongTheBars(const GrayView& image, const Segment& extent)
+{
+    const auto bars = measureBars(image, extent, greyToTheEdge);
+    return bars ? std::optional(bars->along) : std::nullopt;
+}
+
 std::vector<OuterWidths> outerWidthsAcross(const GrayView& image, const ONEDLineResult& read)
 {
     const auto bars = measureBars(image, read.extent, greyWithinFrame);

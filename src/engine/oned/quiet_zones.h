@@ -50,6 +50,9 @@ struct QuietZones {
  */
 bool hasQuietZonesAcross(const GrayView& image, const ONEDLineResult& read, const QuietZones& needed);
 
+/** Along the bars that a line crossed between these points, as the grey changes on it show them. */
+std::optional<TQPointF> alongTheBars(const GrayView& image, const Segment& extent);
+
 /** In narrow modules across the bars, at the start of a read. */
 struct OuterWidths {
     /** The light outside the outermost bar, up to a few modules. */

@@ -1,5 +1,7 @@
 #include "engine/telepen/telepen.h"
 
+#include "engine/oned/line_reader.h"
+#include "engine/oned/quiet_zones.h"
 #include "engine/oned/sightings.h"
 #include "engine/oned/two_widths.h"
 #include "engine/telepen/text.h"
@@ -81,19 +83,35 @@ bool widesAgree(const Elements& elements, int data, int stop, float module)
     return true;
 }
 
+/**
+ * Noise in a wide element can cut it into two narrow ones with a sliver of the other colour between them. The modules
+ * stay where they were and a character's parity holds, and two such cuts can leave the check as it was. A real narrow
+ * element, however thin blur leaves it, runs along the bars, and lines beside this one cut it as well.
+ */
+constexpr float kMaxSliver = 0.75f;                              // modules
+constexpr std::array kBesideDistances{1.0f, -1.0f, 2.0f, -2.0f}; // modules along the bars
+/**
+ * Edges that a line beside it finds nearer than this to the outer edges of the narrow elements around it may be those
+ * edges, which another cut moves a little.
+ */
+constexpr float kSliverEdgeMargin = 0.5f; // modules
+
 /** The values of a symbol, check value included, that parity and check alone do not tell from noise. */
 constexpr std::size_t kMaxShortValues = 4;
 constexpr std::size_t kMaxSightings = 100;
 
 class TELEPENCtx final : public LineDecoder {
 public:
-    explicit TELEPENCtx(const ONEDCtx& ctx) : settings_(ctx.settings), sightings_(ctx.params, kMaxSightings) {}
+    explicit TELEPENCtx(const ONEDCtx& ctx)
+        : settings_(ctx.settings), image_(ctx.area.image), reader_(ctx), sightings_(ctx.params, kMaxSightings)
+    {
+    }
 
     std::optional<ONEDLineResult> findCandidate(const ScanLine& line) override
     {
         for (const Elements& elements : line.elements.bothWays()) {
             for (int at = 1; at + kMinElements < elements.size(); ++at) {
-                auto read = readSymbol(elements, at);
+                auto read = readSymbol(elements, at, line.step);
                 if (read && (line.confirming || isSeenEnough(*read, line.ends)))
                     return latest_ = std::move(read->read);
             }
@@ -115,7 +133,7 @@ private:
         return symbol.values > kMaxShortValues || sightings_.see(symbol.read.code.bytes, line);
     }
 
-    std::optional<Symbol> readSymbol(const Elements& elements, int first)
+    std::optional<Symbol> readSymbol(const Elements& elements, int first, float step)
     {
         const auto start = TELEPEN_checkStartStop<kStartElements>(elements, first, first - 1, first);
         const auto* frame = start ? std::ranges::find(kFrames, start->pattern, &Frame::start) : std::end(kFrames);
@@ -133,9 +151,11 @@ private:
                 auto text = TELEPEN_decodeChars(frame->mode);
                 if (!text)
                     break;
-                return Symbol{makeRead(kTypeTelepen, std::move(text->text), elements, first, end, end - first,
-                                       (start->module + stop->module) / 2),
-                              text->values};
+                auto read = makeRead(kTypeTelepen, std::move(text->text), elements, first, end, end - first,
+                                     (start->module + stop->module) / 2);
+                if (!areSliversElements(elements, data, at, start->module, read.extent, step))
+                    break;
+                return Symbol{std::move(read), text->values};
             }
 
             const auto pair = elements.take<2>(at);
@@ -144,6 +164,58 @@ private:
             pairs_.push_back(static_cast<Pair>(TwoWidths(pair, kMinDataWide * start->module).pattern));
         }
         return std::nullopt;
+    }
+
+    /** Whether lines beside this one cut every thin element that lies between two narrow ones in the data. */
+    bool areSliversElements(const Elements& elements, int data, int stop, float module, const Segment& extent,
+                            float step)
+    {
+        const TQPointF direction = normalized(extent.end - extent.start);
+        const float pixels = elements.toPixels(module);
+        const auto distance = [&](TQPointF p, TQPointF from) { return dot(p - from, direction); };
+        // From the read's start along the line: where a line beside this one must find the two edges of each, inside
+        // the narrow elements around it. Across a wide element cut by a speck, it finds none there.
+        std::vector<std::pair<float, float>> slivers;
+        const float narrow = kMinDataWide * module;
+        for (int at = data; at < stop; ++at) {
+            if (static_cast<float>(elements[at]) < kMaxSliver * module &&
+                static_cast<float>(elements[at - 1]) < narrow && static_cast<float>(elements[at + 1]) < narrow)
+                slivers.emplace_back(distance(elements.edge(at - 1), extent.start) + kSliverEdgeMargin * pixels,
+                                     distance(elements.edge(at + 2), extent.start) - kSliverEdgeMargin * pixels);
+        }
+        if (slivers.empty())
+            return true;
+        const auto along = alongTheBars(image_, extent);
+        if (!along)
+            return true;
+
+        std::vector<bool> cut(slivers.size(), false);
+        std::size_t uncut = slivers.size();
+        for (const float modules : kBesideDistances) {
+            const TQPointF shift = *along * (modules * pixels);
+            const TQPointF origin = extent.start + shift;
+            const Segment ends{origin - direction * (kQuietZone * pixels),
+                               extent.end + shift + direction * (kQuietZone * pixels)};
+            reader_.ONED_scanLine({.ends = ends, .step = step}, [&](const ScanLine& line) {
+                for (std::size_t k = 0; k < slivers.size(); ++k) {
+                    if (cut[k])
+                        continue;
+                    int inside = 0;
+                    for (int edge = 0; edge <= line.elements.size(); ++edge) {
+                        const float t = distance(line.elements.edge(edge), origin);
+                        inside += t > slivers[k].first && t < slivers[k].second ? 1 : 0;
+                    }
+                    if (inside >= 2) {
+                        cut[k] = true;
+                        --uncut;
+                    }
+                }
+                return uncut == 0;
+            });
+            if (uncut == 0)
+                return true;
+        }
+        return false;
     }
 
     struct Text {
@@ -163,6 +235,8 @@ private:
     }
 
     const EngineSettings& settings_;
+    GrayView image_;
+    LineReader reader_;
     std::vector<Pair> pairs_;
     Sightings<std::string> sightings_;
     std::optional<ONEDLineResult> latest_;

@@ -84,6 +84,32 @@ TEST(Code93, NeedsLightBeforeTheStartAndAfterTheTerminationBar)
     }
 }
 
+TEST(Code93, ReadsNothingInTheRowsOfAStackedSymbol)
+{
+    // A line that slants from one row of a small blurred symbol into the next found widths there that pass for a start,
+    // "W1" and both check characters, and a stop, with a space of a module before the start. Across the bars, the
+    // narrow elements beside the start are too faint to count as print.
+    TQB_setLevel(5);
+    TQB_setDirection(kDirectionHorizontal | kDirectionVertical | kDirectionOmni | kDirectionAutodetect);
+    struct Case {
+        float module;
+        float tilt;
+        float blur;
+        int quarterTurns;
+    };
+    for (const Case c : {Case{1.54f, -3.4f, 1.05f, 0}, Case{1.58f, -4, 0.95f, 0}, Case{1.58f, 3.7f, 0.95f, 2}}) {
+        const GrayImage picture = render(BARCODE_DBAR_EXPSTK, "[01]93411111730807[10]L0ZTUXA[21]67QYT",
+                                         {.option2 = 4,
+                                          .moduleSize = c.module,
+                                          .margin = 12,
+                                          .quarterTurns = c.quarterTurns,
+                                          .tilt = c.tilt,
+                                          .blur = c.blur,
+                                          .noise = 14});
+        EXPECT_THAT(scan(picture, kCodeMaskCode93), IsNotRead()) << c.module << " px, tilt " << c.tilt;
+    }
+}
+
 TEST(Code93, ReadsASymbolCroppedTightAtItsStartOrItsEnd)
 {
     // Small enough that the first bar of the start and the termination bar lie on the outermost pixels, and the

@@ -77,6 +77,37 @@ TEST(Telepen, RefusesWideElementsOfDifferentWidths)
     EXPECT_THAT(scan(drawBars(spread)), IsRead("\x04"));
 }
 
+TEST(Telepen, RefusesSliversThatSpecksCutFromWideElements)
+{
+    // A light speck in a wide bar and a dark one in a wide space, a pixel wide and two high, which the first lines run
+    // through and cut into three narrow elements each. The modules stay where they were, so parity holds, and the two
+    // values they change move by as much either way, so the check holds too. Lines a module or two beside them miss the
+    // specks.
+    const std::string data = "U${0RV";
+    const std::string bars = encodeBars(BARCODE_TELEPEN, data);
+    constexpr std::size_t kBar = 28;
+    constexpr std::size_t kSpace = 67;
+    ASSERT_EQ(bars[kBar], '3');
+    ASSERT_EQ(bars[kSpace], '3');
+
+    constexpr int kModule = 3;
+    GrayImage picture = drawBars(bars, {.height = 8, .moduleSize = kModule});
+    const RectI ink = inkBounds(picture);
+    const int top = ink.top + 2 * kModule;
+    for (const std::size_t element : {kBar, kSpace}) {
+        int modules = 0;
+        for (std::size_t k = 0; k < element; ++k)
+            modules += bars[k] - '0';
+        const int middle = ink.left + kModule * modules + kModule * 3 / 2;
+        for (int y = top; y < top + 2; ++y)
+            picture(middle, y) = element % 2 == 0 ? kWhite : kBlack;
+    }
+    for (const int level : {1, 3, 5}) {
+        TQB_setLevel(level);
+        EXPECT_THAT(scan(picture, kCodeMaskTelepen), IsRead(data)) << "level " << level;
+    }
+}
+
 TEST(Telepen, NoiseGivesNoShortReadAtTheHighestEffort)
 {
     // There lines are cut in so many ways that pieces of noise pass the parity and the check of a short symbol.
