@@ -64,4 +64,10 @@ float TQB_getPointDistanceFromLine(TQPointF p, TQPointF a, TQPointF b)
     return distanceF(p, lerp(a, b, fraction));
 }
 
+float distanceFromLineThrough(TQPointF p, TQPointF a, TQPointF b)
+{
+    const float span = distanceF(a, b);
+    return span > 0 ? std::abs(cross(p - a, b - a)) / span : distanceF(p, a);
+}
+
 } // namespace skaldo

@@ -15,4 +15,7 @@ std::optional<TQPointF> lineSegmentIntersection(TQPointF a1, TQPointF a2, TQPoin
 /** The distance from p to the nearest point of the segment from a to b. */
 float TQB_getPointDistanceFromLine(TQPointF p, TQPointF a, TQPointF b);
 
+/** The distance from p to the line through a and b, however far beyond them; from a when the two coincide. */
+float distanceFromLineThrough(TQPointF p, TQPointF a, TQPointF b);
+
 } // namespace skaldo

@@ -1,5 +1,6 @@
 #include "engine/upcean/halves.h"
 
+#include "engine/geometry/line.h"
 #include "engine/upcean/layout.h"
 
 #include <algorithm>
@@ -12,6 +13,13 @@ namespace {
 constexpr float kCenterGuardSlack = 2;
 /** How much wider than another's blur, noise and a few degrees between their lines make the modules of one symbol. */
 constexpr float kMaxModuleSpread = 1.15f;
+
+/**
+ * In pixels: how far apart two lines must pass over a half for it to be read from other pixels. The lines of a scan lie
+ * closest together near its middle, and those laid round the bars' own angle next to those of the same angle, a
+ * fraction of a pixel from them; such lines find the same widths, and misread a half alike.
+ */
+constexpr float kMinLineSeparation = 1;
 
 /** Modules from the start of a half's extent to its end: its guard, digits and the centre guard. */
 int modulesOf(const Half& half)
@@ -70,6 +78,13 @@ bool liesOver(const Half& half, const Segment& extent, float overlap)
     return shared >= overlap && reachesBeyond && std::abs(cross(half.extent.middle() - extent.start, along)) <= span;
 }
 
+/** Whether the line that read `other` passes at least a pixel away from some part of the half as read. */
+bool isReadElsewhere(const Half& half, const Half& other)
+{
+    const auto offLine = [&](TQPointF p) { return distanceFromLineThrough(p, other.line.start, other.line.end); };
+    return std::max(offLine(half.extent.start), offLine(half.extent.end)) >= kMinLineSeparation;
+}
+
 } // namespace
 
 std::vector<Joined> HalfStore::UPC_newHalf(const Half& half, std::uint32_t subcodes)
@@ -96,8 +111,10 @@ std::vector<Joined> HalfStore::UPC_newHalf(const Half& half, std::uint32_t subco
         const Half& right = half.side == Side::Left ? other : stored;
         if (other.side == half.side || !belongTogether(left, right))
             continue;
-        // Among all pairs from different lines, one with a misread half would pass the check digit sooner or later.
-        if (left.line != right.line && !(isCorroborated(left) && isCorroborated(right)))
+        // Among all pairs from different lines, one with a misread half would pass the check digit sooner or later; so
+        // each half must be read again, by a line apart from its own where its widths leave room for doubt.
+        if (left.line != right.line &&
+            !(isCorroborated(left, Lines::Independent) && isCorroborated(right, Lines::Independent)))
             continue;
         if (auto text = decodeHalves(left.digits, right.digits, subcodes))
             symbols.push_back({std::move(*text), &left, &right});
@@ -117,7 +134,8 @@ bool HalfStore::isLongerOver(const Half& half, float overlap) const
 {
     // The longer symbol's half lies on the same side, read the same way, with the same digits next to the centre
     // guard; the halves of a symbol printed just above or below lie over this one too, but with other digits. Two lines
-    // must read it, as one line can misread a half from an EAN-8 symbol's bars and the print beside them.
+    // must read it, as one line can misread a half from an EAN-8 symbol's bars and the print beside them. Any other
+    // line will do, even one that runs right beside it: this only refuses a read.
     const TQPointF direction = half.extent.end - half.extent.start;
     const auto goesOn = [&](const Half& other) {
         return half.side == Side::Left ? other.digits.text.ends_with(half.digits.text)
@@ -126,14 +144,15 @@ bool HalfStore::isLongerOver(const Half& half, float overlap) const
     return std::ranges::any_of(halves_, [&](const Half& other) {
         return other.elements > half.elements && other.side == half.side && goesOn(other) &&
                dot(other.extent.end - other.extent.start, direction) > 0 && liesOver(other, half.extent, overlap) &&
-               isCorroborated(other);
+               isCorroborated(other, Lines::Any);
     });
 }
 
-bool HalfStore::isCorroborated(const Half& half) const
+bool HalfStore::isCorroborated(const Half& half, Lines lines) const
 {
     return std::ranges::any_of(halves_, [&](const Half& other) {
-        return other.line != half.line && other.side == half.side && other.digits == half.digits;
+        return other.side == half.side && other.digits == half.digits && other.line != half.line &&
+               (lines == Lines::Any || half.isBorneOut || isReadElsewhere(half, other));
     });
 }
 

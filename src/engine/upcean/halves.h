@@ -21,6 +21,11 @@ struct Half {
     int elements;
     Segment extent;
     Segment line;
+    /**
+     * Whether its widths lie nearer to its digits than to others', evened as its line evens them. Only then does a line
+     * right beside its own count as reading it again: such a line finds much the same widths, and misreads them alike.
+     */
+    bool isBorneOut = true;
 };
 
 /** A symbol made of two halves. */
@@ -71,7 +76,13 @@ private:
     static constexpr std::size_t kCapacity = 100;
     static constexpr std::size_t kTallyCapacity = 1000;
 
-    bool isCorroborated(const Half& half) const;
+    /**
+     * Which other lines count as reading a half again: any, or only one that passes a pixel or more from its own unless
+     * its widths bear it out.
+     */
+    enum class Lines { Any, Independent };
+
+    bool isCorroborated(const Half& half, Lines lines) const;
 
     std::vector<Half> halves_;
     /** Halves that came when the store was full, kept only to weigh the stored ones. */

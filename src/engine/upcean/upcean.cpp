@@ -85,6 +85,7 @@ bool hasWideQuietZones(const Elements& e, int first, int end)
 struct Piece {
     const ScanLine& line;
     const Elements& elements;
+    const Layout& layout;
     int first;
     int end;
     const Modules& modules;
@@ -302,7 +303,7 @@ private:
         for (const float deformation : ctx_.params.deformations) {
             const auto modules = profile->normalize(deformation);
             auto digits = modules ? readDigits(layout, modules->counts) : std::nullopt;
-            if (digits && (this->*add)({line, elements, at, end, *modules, std::move(*digits)}))
+            if (digits && (this->*add)({line, elements, layout, at, end, *modules, std::move(*digits)}))
                 wasRead = true;
         }
         if ((&layout != &kUpcE && &layout != &kEan13Right) || (flags_ & kEanUpcFlagNoAddOn))
@@ -326,6 +327,19 @@ private:
         return true;
     }
 
+    /** Whether a line cut at its edges gives widths nearer to the layout's digits than to others, once evened. */
+    static bool isBorneOutAlongLine(const Piece& piece, const Layout& layout)
+    {
+        if (piece.line.threshold != kEdgeMode)
+            return true;
+        std::array<int, kMaxElements> widths{};
+        for (int i = 0; i < layout.elements; ++i)
+            widths[static_cast<std::size_t>(i)] = piece.elements[piece.first + i];
+        const auto count = static_cast<std::size_t>(layout.elements);
+        return isNearestWhenEvened(layout, std::span(widths).first(count),
+                                   std::span(piece.modules.counts).first(count));
+    }
+
     /**
      * Edges cut against the mean grey nearby even out blurred widths so far that a digit can round to another whose
      * modules lie closer to even, and a UPC-E symbol's check, held in its parities, passes one such misreading in ten.
@@ -336,10 +350,10 @@ private:
     {
         if (piece.line.threshold != kEdgeMode)
             return true;
+        if (!isBorneOutAlongLine(piece, kUpcE))
+            return false;
         const auto widths = piece.elements.take<kUpcE.elements>(piece.first);
         const auto modules = std::span(piece.modules.counts).first(kUpcE.elements);
-        if (!isNearestWhenEvened(kUpcE, widths, modules))
-            return false;
 
         // Each smoothing and deformation of a line gives the same widths again, and often the same modules.
         UpcEJudgement judged{widths, {}, false};
@@ -397,7 +411,13 @@ private:
 
     void addHalf(const Piece& piece, Side side, const std::array<int, 4>& seam)
     {
-        const Half half{side, piece.digits, seam, piece.end - piece.first, piece.extent(), piece.line.ends};
+        const Half half{side,
+                        piece.digits,
+                        seam,
+                        piece.end - piece.first,
+                        piece.extent(),
+                        piece.line.ends,
+                        isBorneOutAlongLine(piece, piece.layout)};
         for (auto& [text, left, right] : halves_.UPC_newHalf(half, subcodes_)) {
             // Halves from two lines are a last resort.
             if ((left->line == right->line || candidates_.empty()) && hasJoinedQuietZonesAcross(text, *left, *right) &&

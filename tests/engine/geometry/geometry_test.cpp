@@ -44,6 +44,14 @@ TEST(Lines, DistanceIsToTheNearestPointOfTheSegment)
     EXPECT_FLOAT_EQ(TQB_getPointDistanceFromLine({3, 4}, {0, 0}, {0, 0}), 5);
 }
 
+TEST(Lines, DistanceFromTheLineThroughTwoPointsIgnoresWhereTheyLie)
+{
+    EXPECT_FLOAT_EQ(distanceFromLineThrough({5, 3}, {0, 0}, {10, 0}), 3);
+    EXPECT_FLOAT_EQ(distanceFromLineThrough({13, 4}, {0, 0}, {10, 0}), 4);
+    EXPECT_FLOAT_EQ(distanceFromLineThrough({-7, 0.5f}, {10, 0}, {0, 0}), 0.5f);
+    EXPECT_FLOAT_EQ(distanceFromLineThrough({3, 4}, {0, 0}, {0, 0}), 5);
+}
+
 TEST(Quads, ContainTheirInsideWhicheverWayTheyRun)
 {
     for (const Quad& quad : {kSquare, kReversedSquare}) {

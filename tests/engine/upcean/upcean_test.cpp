@@ -585,6 +585,35 @@ TEST(EanUpc, TakesTheLeftHalfThatMostLinesRead)
     }
 }
 
+TEST(EanUpc, JoinsNoMisreadHalfThatOnlyLinesRightBesideOneAnotherRead)
+{
+    // The lines laid round the bars' own angle run a fraction of a pixel beside some of the level's own, and blur and
+    // noise give both the same misreading of the left half, whose digits pass the check with the right half.
+    const GrayImage picture = render(
+        BARCODE_EANX, "882348489740+12",
+        {.height = 29, .moduleSize = 2.062f, .quarterTurns = 2, .tilt = -0.085f, .blur = 1.187f, .noise = 14.1f});
+    TQB_setDirection(kDirectionHorizontal | kDirectionVertical | kDirectionOmni | kDirectionAutodetect);
+    for (int level = 1; level <= 5; ++level) {
+        TQB_setLevel(level);
+        EXPECT_THAT(scan(picture, kCodeMaskEanUpc),
+                    testing::AnyOf(IsNotRead(), IsRead("8823484897407"), IsRead("882348489740712")))
+            << "level " << level;
+    }
+}
+
+TEST(EanUpc, JoinsHalvesThatOnlyLinesRightBesideOneAnotherReadWhereTheirWidthsBearThemOut)
+{
+    // At the cheaper levels each half is read on one line only, and on the line laid beside it round the bars' angle.
+    const GrayImage picture =
+        render(BARCODE_UPCA, "27119625606",
+               {.height = 16, .moduleSize = 1.914f, .tilt = -0.111f, .blur = 0.924f, .noise = 13.77f});
+    TQB_setDirection(kDirectionHorizontal | kDirectionVertical | kDirectionOmni | kDirectionAutodetect);
+    for (int level = 1; level <= 5; ++level) {
+        TQB_setLevel(level);
+        EXPECT_THAT(scan(picture, kCodeMaskEanUpc), IsRead("271196256063", kTypeUpcA)) << "level " << level;
+    }
+}
+
 TEST(EanUpc, ReadsNoEan8FromTheHalvesOfALongerSymbol)
 {
     // Where noise gives a line a centre guard after the fourth digit of a UPC-A symbol and an end guard after the
