@@ -206,6 +206,25 @@ public:
         return Margin::Light;
     }
 
+    /**
+     * Pixels along the bar from where the line met it to halfway between its ends, each followed for as far as a bar
+     * may run, or 0 where the bar is not dark there.
+     */
+    float toHalfway() const
+    {
+        if (!isDark(greyAt(inBar_)))
+            return 0;
+        const float limit = kMaxBarRun * module_;
+        std::array<float, 2> ends{};
+        for (std::size_t side = 0; side < ends.size(); ++side) {
+            const float sign = side == 0 ? -1.0f : 1.0f;
+            float& s = ends[side];
+            while (s < limit && isDark(greyAt(inBar_ + bars_.along * (sign * (s + kStep)))))
+                s += kStep;
+        }
+        return (ends[1] - ends[0]) / 2;
+    }
+
 private:
     /**
      * Where print that begins `t` pixels across the margin from `from` ends, if it is a dot: it ends within a module
@@ -272,12 +291,14 @@ bool isQuiet(const MarginWalk& walk, float width, float space, float module, con
     if (width <= 0)
         return true;
     bool inBars = false;
-    for (const float height : kHeights) {
-        const Margin margin = walk.at(height * module, width, space, needed.passesDots);
-        if (margin == Margin::Dark)
-            return false;
+    const auto isDarkAt = [&](float offset) {
+        const Margin margin = walk.at(offset, width, space, needed.passesDots);
         inBars = inBars || margin == Margin::Light;
-    }
+        return margin == Margin::Dark;
+    };
+    if (std::ranges::any_of(kHeights, [&](float height) { return isDarkAt(height * module); }) ||
+        (needed.atBarHalfway && isDarkAt(walk.toHalfway())))
+        return false;
     return inBars || needed.passesFaintBar;
 }
 

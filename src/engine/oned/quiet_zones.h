@@ -40,6 +40,12 @@ struct QuietZones {
      * along the bar from there the edge is lost at every height.
      */
     bool fromBarMiddle = false;
+    /**
+     * Whether the margin is looked at also halfway along the outermost bar, between its ends, where the line met it
+     * near one of them. A line that slants across bars no taller than a few modules leaves them through their top or
+     * bottom, and beside the height where it met the last of them, the bars that follow may lie lower or higher still.
+     */
+    bool atBarHalfway = false;
 };
 
 /**

@@ -336,7 +336,7 @@ bool AddOnStore::hasQuietZoneAcross(const AddOn& addOn, const Elements& elements
     if (addOn.digits.size() != kWeakDigits)
         return true;
     const ONEDLineResult read{{.bytes = addOn.digits, .moduleSizeX = elements.toPixels(module)}, addOn.extent};
-    return quietZoneCheck_.passes(read, {.trailing = elements.toPixels(kQuietZone * module)});
+    return quietZoneCheck_.passes(read, {.trailing = elements.toPixels(kQuietZone * module), .atBarHalfway = true});
 }
 
 bool AddOnStore::hasFiveDigits() const

@@ -34,11 +34,11 @@ public:
      * Keeps the add-on behind the element `gap`, which follows a symbol with modules of this width. Failing that, and
      * when the symbol was read there, keeps where an add-on starts whose digits could not be read. Two digits, whose
      * check misses one error in four, are kept only where their widths bear out their modules, with no bars of more
-     * digits close behind the light after them, and with light across their bars there: a line that leaves five digits
-     * through the top or bottom of their bars, or crosses them where blur took away the bar after the second, reads the
-     * first two as an add-on of its own. Nor are they kept from a line that grazes the ends of their bars, where they
-     * are faint, when a line across their bars beside it reads other digits. And they are kept only where the symbol
-     * was read on the same line, or once a line apart from it has read them too.
+     * digits close behind the light after them, and with light across their bars there and halfway along their last
+     * bar: a line that leaves five digits through the top or bottom of their bars, or crosses them where blur took away
+     * the bar after the second, reads the first two as an add-on of its own. Nor are they kept from a line that grazes
+     * the ends of their bars, where they are faint, when a line across their bars beside it reads other digits. And
+     * they are kept only where the symbol was read on the same line, or once a line apart from it has read them too.
      */
     void readBehind(const Elements& elements, int gap, float module, std::span<const float> deformations,
                     bool symbolWasRead);

@@ -529,6 +529,29 @@ TEST(EanUpc, ReadsNoTwoDigitAddOnWhereBlurTookTheBarAfterTheSecondDigitOfFive)
     }
 }
 
+TEST(EanUpc, ReadsNoTwoDigitAddOnWhereASlantingLineLeavesTheShortBarsOfFiveBesideTheirMiddle)
+{
+    // The bars of a short symbol's add-on are a few modules tall: a line slanting across them leaves them after two
+    // digits, beside the height where it met the last one, and the next digits lie beside it. Two digits of their own
+    // have light behind them at every height of their bars.
+    constexpr std::pair<const char*, const char*> kSymbols[] = {
+        {"03600029145+44757", "036000291452"},
+        {"03600029145+44", "03600029145244"},
+    };
+    const RenderOptions options{
+        .height = 9, .moduleSize = 2.537f, .quarterTurns = 2, .tilt = -3.149f, .blur = 1.141f, .noise = 7.25f};
+    TQB_setLevel(5);
+    for (const auto& [data, text] : kSymbols) {
+        const GrayImage picture = render(BARCODE_UPCA, data, options);
+        for (const std::uint32_t direction :
+             {kDirectionHorizontal | kDirectionVertical,
+              kDirectionHorizontal | kDirectionVertical | kDirectionOmni | kDirectionAutodetect}) {
+            TQB_setDirection(direction);
+            EXPECT_THAT(scan(picture, kCodeMaskEanUpc), IsRead(text)) << data << ", directions " << direction;
+        }
+    }
+}
+
 TEST(EanUpc, JoinsHalvesThatNoLineCrossesTogether)
 {
     constexpr int kMargin = 60;
