@@ -96,6 +96,43 @@ constexpr std::array kBesideDistances{1.0f, -1.0f, 2.0f, -2.0f}; // modules alon
  */
 constexpr float kSliverEdgeMargin = 0.5f; // modules
 
+/** In pixels along a line from a point on it. */
+struct Window {
+    float from;
+    float to;
+};
+
+/**
+ * For each thin element between two narrow ones in the data, where a line beside this one must find its two edges,
+ * measured from the read's start: inside the narrow elements around it. Across a wide element cut by a speck, such a
+ * line finds none there.
+ */
+std::vector<Window> sliverWindows(const Elements& elements, int data, int stop, float module, const Segment& extent)
+{
+    const TQPointF direction = normalized(extent.end - extent.start);
+    const float margin = kSliverEdgeMargin * elements.toPixels(module);
+    const auto distance = [&](int edge) { return dot(elements.edge(edge) - extent.start, direction); };
+    const float narrow = kMinDataWide * module;
+    std::vector<Window> windows;
+    for (int at = data; at < stop; ++at) {
+        if (static_cast<float>(elements[at]) < kMaxSliver * module && static_cast<float>(elements[at - 1]) < narrow &&
+            static_cast<float>(elements[at + 1]) < narrow)
+            windows.push_back({distance(at - 1) + margin, distance(at + 2) - margin});
+    }
+    return windows;
+}
+
+/** How many of a line's edges lie strictly inside the window, measured along `direction` from `origin`. */
+int edgesWithin(const Elements& elements, TQPointF origin, TQPointF direction, const Window& window)
+{
+    int inside = 0;
+    for (int edge = 0; edge <= elements.size(); ++edge) {
+        const float t = dot(elements.edge(edge) - origin, direction);
+        inside += t > window.from && t < window.to ? 1 : 0;
+    }
+    return inside;
+}
+
 /** The values of a symbol, check value included, that parity and check alone do not tell from noise. */
 constexpr std::size_t kMaxShortValues = 4;
 constexpr std::size_t kMaxSightings = 100;
@@ -153,7 +190,7 @@ private:
                     break;
                 auto read = makeRead(kTypeTelepen, std::move(text->text), elements, first, end, end - first,
                                      (start->module + stop->module) / 2);
-                if (!areSliversElements(elements, data, at, start->module, read.extent, step))
+                if (!areSliversCutBeside(elements, data, at, start->module, read.extent, step))
                     break;
                 return Symbol{std::move(read), text->values};
             }
@@ -167,45 +204,28 @@ private:
     }
 
     /** Whether lines beside this one cut every thin element that lies between two narrow ones in the data. */
-    bool areSliversElements(const Elements& elements, int data, int stop, float module, const Segment& extent,
-                            float step)
+    bool areSliversCutBeside(const Elements& elements, int data, int stop, float module, const Segment& extent,
+                             float step)
     {
-        const TQPointF direction = normalized(extent.end - extent.start);
-        const float pixels = elements.toPixels(module);
-        const auto distance = [&](TQPointF p, TQPointF from) { return dot(p - from, direction); };
-        // From the read's start along the line: where a line beside this one must find the two edges of each, inside
-        // the narrow elements around it. Across a wide element cut by a speck, it finds none there.
-        std::vector<std::pair<float, float>> slivers;
-        const float narrow = kMinDataWide * module;
-        for (int at = data; at < stop; ++at) {
-            if (static_cast<float>(elements[at]) < kMaxSliver * module &&
-                static_cast<float>(elements[at - 1]) < narrow && static_cast<float>(elements[at + 1]) < narrow)
-                slivers.emplace_back(distance(elements.edge(at - 1), extent.start) + kSliverEdgeMargin * pixels,
-                                     distance(elements.edge(at + 2), extent.start) - kSliverEdgeMargin * pixels);
-        }
-        if (slivers.empty())
+        const std::vector<Window> windows = sliverWindows(elements, data, stop, module, extent);
+        if (windows.empty())
             return true;
         const auto along = alongTheBars(image_, extent);
         if (!along)
             return true;
 
-        std::vector<bool> cut(slivers.size(), false);
-        std::size_t uncut = slivers.size();
+        const TQPointF direction = normalized(extent.end - extent.start);
+        const float pixels = elements.toPixels(module);
+        std::vector<bool> cut(windows.size(), false);
+        std::size_t uncut = windows.size();
         for (const float modules : kBesideDistances) {
             const TQPointF shift = *along * (modules * pixels);
             const TQPointF origin = extent.start + shift;
             const Segment ends{origin - direction * (kQuietZone * pixels),
                                extent.end + shift + direction * (kQuietZone * pixels)};
             reader_.ONED_scanLine({.ends = ends, .step = step}, [&](const ScanLine& line) {
-                for (std::size_t k = 0; k < slivers.size(); ++k) {
-                    if (cut[k])
-                        continue;
-                    int inside = 0;
-                    for (int edge = 0; edge <= line.elements.size(); ++edge) {
-                        const float t = distance(line.elements.edge(edge), origin);
-                        inside += t > slivers[k].first && t < slivers[k].second ? 1 : 0;
-                    }
-                    if (inside >= 2) {
+                for (std::size_t k = 0; k < windows.size(); ++k) {
+                    if (!cut[k] && edgesWithin(line.elements, origin, direction, windows[k]) >= 2) {
                         cut[k] = true;
                         --uncut;
                     }
