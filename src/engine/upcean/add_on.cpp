@@ -223,7 +223,8 @@ std::optional<AddOn> readAddOn(const Elements& elements, int gap, float module, 
             if (digits && isValidAddOn(*digits)) {
                 return AddOn{digits->text,
                              {elements.edge(first), elements.edge(first + layout->elements)},
-                             isBorneOut(elements, first, *layout, modules->counts)};
+                             isBorneOut(elements, first, *layout, modules->counts),
+                             isNearestWhenEvened(elements, first, *layout, *modules)};
             }
         }
     }
@@ -270,7 +271,8 @@ bool AddOnStore::mayKeep(const AddOn& addOn, const Elements& elements, int gap, 
     }
     // Blur evens five digits' widths too, and one misreading in ten passes their check. Where the widths do not bear
     // the digits out, only the line that read the symbol is sure enough of them: lines beside it misread them alike.
-    return addOn.isBorneOut || symbolWasRead;
+    // Even there, widths that lie nearer to other digits once evened as along the line were rounded to these by chance.
+    return addOn.isBorneOut || (symbolWasRead && addOn.liesNearestWhenEvened);
 }
 
 bool AddOnStore::isReadOnAnotherLine(const AddOn& addOn)

@@ -16,6 +16,8 @@ struct AddOn {
     Segment extent;
     /** Whether its widths bear out the modules that its digits were read from, beyond their rounding. */
     bool isBorneOut = false;
+    /** Whether its widths lie nearest the digits of its modules once evened as its line evens them. */
+    bool liesNearestWhenEvened = false;
     /** How far its bars stood out from the light, on the whole, on the lines that read it: two digits only. */
     float depth = 0;
 };

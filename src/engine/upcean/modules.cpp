@@ -1,6 +1,7 @@
 #include "engine/upcean/modules.h"
 
 #include "engine/geometry/spline.h"
+#include "engine/upcean/text.h"
 
 #include <algorithm>
 #include <limits>
@@ -35,6 +36,15 @@ void leanOn(float& width, float neighbour)
 int toModules(int width, float module)
 {
     return std::max(roundF(static_cast<float>(width) / module), 1);
+}
+
+bool isNearestWhenEvened(const Elements& elements, int at, const Layout& layout, const Modules& modules)
+{
+    std::array<int, kMaxElements> widths{};
+    for (int i = 0; i < layout.elements; ++i)
+        widths[static_cast<std::size_t>(i)] = elements[at + i];
+    const auto count = static_cast<std::size_t>(layout.elements);
+    return isNearestWhenEvened(layout, std::span(widths).first(count), std::span(modules.counts).first(count));
 }
 
 std::optional<ModuleProfile> ModuleProfile::measure(const Elements& elements, int at, const Layout& layout)

@@ -44,4 +44,10 @@ private:
 /** At least one. */
 int toModules(int width, float module);
 
+/**
+ * Whether the widths of the layout's elements from `at` on lie nearer to the digits of their modules than to any
+ * others once evened as their line evens them.
+ */
+bool isNearestWhenEvened(const Elements& elements, int at, const Layout& layout, const Modules& modules);
+
 } // namespace skaldo::upcean

@@ -330,14 +330,8 @@ private:
     /** Whether a line cut at its edges gives widths nearer to the layout's digits than to others, once evened. */
     static bool isBorneOutAlongLine(const Piece& piece, const Layout& layout)
     {
-        if (piece.line.threshold != kEdgeMode)
-            return true;
-        std::array<int, kMaxElements> widths{};
-        for (int i = 0; i < layout.elements; ++i)
-            widths[static_cast<std::size_t>(i)] = piece.elements[piece.first + i];
-        const auto count = static_cast<std::size_t>(layout.elements);
-        return isNearestWhenEvened(layout, std::span(widths).first(count),
-                                   std::span(piece.modules.counts).first(count));
+        return piece.line.threshold != kEdgeMode ||
+               isNearestWhenEvened(piece.elements, piece.first, layout, piece.modules);
     }
 
     /**

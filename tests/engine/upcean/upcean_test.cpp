@@ -464,6 +464,29 @@ TEST(EanUpc, ReadsNoOtherFiveDigitAddOnFromABlurredSymbol)
     }
 }
 
+TEST(EanUpc, ReadsNoFiveDigitAddOnWhoseWidthsLieNearerOtherDigitsOnceEvened)
+{
+    // Only the line that reads the symbol reads the add-on, from widths that blur evened so far that they round to
+    // 10510, whose check passes; evened as along that line, they lie nearer other digits.
+    const GrayImage picture = render(BARCODE_UPCA, "12565210662+10586",
+                                     {.height = 8,
+                                      .moduleSize = 2.21967363f,
+                                      .quarterTurns = 1,
+                                      .tilt = -3.22191978f,
+                                      .blur = 1.25244737f,
+                                      .noise = 15.9678335f});
+    for (const int direction : {kDirectionHorizontal | kDirectionVertical,
+                                kDirectionHorizontal | kDirectionVertical | kDirectionOmni | kDirectionAutodetect}) {
+        TQB_setDirection(direction);
+        for (int level = 1; level <= 5; ++level) {
+            TQB_setLevel(level);
+            EXPECT_THAT(scan(picture, kCodeMaskEanUpc),
+                        testing::AnyOf(IsNotRead(), IsRead("125652106624"), IsRead("12565210662410586")))
+                << "directions " << direction << ", level " << level;
+        }
+    }
+}
+
 TEST(EanUpc, ReadsNoTwoDigitAddOnFromAFiveDigitOneCutByTheEdge)
 {
     // As on a photograph of a book whose add-on runs off the picture.
