@@ -112,9 +112,13 @@ std::vector<Joined> HalfStore::UPC_newHalf(const Half& half, std::uint32_t subco
         if (other.side == half.side || !belongTogether(left, right))
             continue;
         // Among all pairs from different lines, one with a misread half would pass the check digit sooner or later; so
-        // each half must be read again, by a line apart from its own where its widths leave room for doubt.
-        if (left.line != right.line &&
-            !(isCorroborated(left, Lines::Independent) && isCorroborated(right, Lines::Independent)))
+        // each half must be read again, by a line apart from its own where its widths leave room for doubt. A line
+        // that reads both halves, but not the symbol whole, may have misread one of them as well: there, only a half
+        // whose widths leave room for doubt must be read again.
+        const auto isSure = [&](const Half& one) {
+            return (left.line == right.line && one.isBorneOut) || isCorroborated(one, Lines::Independent);
+        };
+        if (!(isSure(left) && isSure(right)))
             continue;
         if (auto text = decodeHalves(left.digits, right.digits, subcodes))
             symbols.push_back({std::move(*text), &left, &right});
@@ -152,7 +156,7 @@ bool HalfStore::isCorroborated(const Half& half, Lines lines) const
 {
     return std::ranges::any_of(halves_, [&](const Half& other) {
         return other.side == half.side && other.digits == half.digits && other.line != half.line &&
-               (lines == Lines::Any || half.isBorneOut || isReadElsewhere(half, other));
+               (lines == Lines::Any || half.isBorneOut || (other.isBorneOut && isReadElsewhere(half, other)));
     });
 }
 

@@ -24,6 +24,8 @@ struct Half {
     /**
      * Whether its widths lie nearer to its digits than to others', evened as its line evens them. Only then does a line
      * right beside its own count as reading it again: such a line finds much the same widths, and misreads them alike.
+     * Otherwise another line counts only where it passes apart and the widths that it found bear its digits out: blur
+     * can lead lines that cross the bars far apart to the same misreading.
      */
     bool isBorneOut = true;
 };
@@ -77,8 +79,8 @@ private:
     static constexpr std::size_t kTallyCapacity = 1000;
 
     /**
-     * Which other lines count as reading a half again: any, or only one that passes a pixel or more from its own unless
-     * its widths bear it out.
+     * Which other lines count as reading a half again: any, or, unless its widths bear it out, only one that passes a
+     * pixel or more from its own and whose widths bear out the same digits.
      */
     enum class Lines { Any, Independent };
 

@@ -660,6 +660,51 @@ TEST(EanUpc, JoinsHalvesThatOnlyLinesRightBesideOneAnotherReadWhereTheirWidthsBe
     }
 }
 
+TEST(EanUpc, JoinsNoMisreadHalfWithTheOtherHalfOfItsLine)
+{
+    // A line that runs a little askew to the normal of these small blurred bars reads both halves but not the whole
+    // symbol, and the left one wrongly, from widths that lie nearer other digits once evened as along the line; the
+    // check digit passes with the right half.
+    struct Case {
+        const char* data;
+        const char* symbol;
+        RenderOptions options;
+    };
+    const Case cases[] = {
+        {"784978560976+70421",
+         "7849785609762",
+         {.height = 11,
+          .moduleSize = 2.54777622f,
+          .quarterTurns = 1,
+          .tilt = -4.42587614f,
+          .blur = 1.39806628f,
+          .noise = 12.4056406f}},
+        {"571584716292+15691",
+         "5715847162921",
+         {.height = 11,
+          .moduleSize = 2.31707478f,
+          .quarterTurns = 1,
+          .tilt = 3.67877293f,
+          .blur = 1.27803516f,
+          .noise = 7.26678896f}},
+    };
+    for (const auto& [data, symbol, options] : cases) {
+        const GrayImage picture = render(BARCODE_EANX, data, options);
+        const std::string_view text = data;
+        const std::string whole = std::string(symbol).append(text.substr(text.find('+') + 1));
+        for (const int direction :
+             {kDirectionHorizontal | kDirectionVertical,
+              kDirectionHorizontal | kDirectionVertical | kDirectionOmni | kDirectionAutodetect}) {
+            TQB_setDirection(direction);
+            for (int level = 1; level <= 5; ++level) {
+                TQB_setLevel(level);
+                EXPECT_THAT(scan(picture, kCodeMaskEanUpc), testing::AnyOf(IsNotRead(), IsRead(symbol), IsRead(whole)))
+                    << data << ", directions " << direction << ", level " << level;
+            }
+        }
+    }
+}
+
 TEST(EanUpc, ReadsNoEan8FromTheHalvesOfALongerSymbol)
 {
     // Where noise gives a line a centre guard after the fourth digit of a UPC-A symbol and an end guard after the
