@@ -22,6 +22,20 @@ void crossMiddle(GrayImage& picture, const GrayImage& otherwise, int twentieths)
     paste(picture, otherwise.view().cropped(band), band.origin());
 }
 
+/** Scans the picture at every level, with lines across and along the bars and then in every direction. */
+void expectAtEveryLevelAndDirection(const GrayImage& picture, const ReadMatcher& matcher, std::string_view what)
+{
+    for (const int direction : {kDirectionHorizontal | kDirectionVertical,
+                                kDirectionHorizontal | kDirectionVertical | kDirectionOmni | kDirectionAutodetect}) {
+        TQB_setDirection(direction);
+        for (int level = 1; level <= 5; ++level) {
+            TQB_setLevel(level);
+            EXPECT_THAT(scan(picture, kCodeMaskEanUpc), matcher)
+                << what << ", directions " << direction << ", level " << level;
+        }
+    }
+}
+
 TEST(EanUpc, ReadsEveryDigitBehindEveryLeadingDigit)
 {
     // The encoder adds the check digit.
@@ -475,16 +489,8 @@ TEST(EanUpc, ReadsNoFiveDigitAddOnWhoseWidthsLieNearerOtherDigitsOnceEvened)
                                       .tilt = -3.22191978f,
                                       .blur = 1.25244737f,
                                       .noise = 15.9678335f});
-    for (const int direction : {kDirectionHorizontal | kDirectionVertical,
-                                kDirectionHorizontal | kDirectionVertical | kDirectionOmni | kDirectionAutodetect}) {
-        TQB_setDirection(direction);
-        for (int level = 1; level <= 5; ++level) {
-            TQB_setLevel(level);
-            EXPECT_THAT(scan(picture, kCodeMaskEanUpc),
-                        testing::AnyOf(IsNotRead(), IsRead("125652106624"), IsRead("12565210662410586")))
-                << "directions " << direction << ", level " << level;
-        }
-    }
+    expectAtEveryLevelAndDirection(
+        picture, testing::AnyOf(IsNotRead(), IsRead("125652106624"), IsRead("12565210662410586")), "12565210662+10586");
 }
 
 TEST(EanUpc, ReadsNoTwoDigitAddOnFromAFiveDigitOneCutByTheEdge)
@@ -692,16 +698,7 @@ TEST(EanUpc, JoinsNoMisreadHalfWithTheOtherHalfOfItsLine)
         const GrayImage picture = render(BARCODE_EANX, data, options);
         const std::string_view text = data;
         const std::string whole = std::string(symbol).append(text.substr(text.find('+') + 1));
-        for (const int direction :
-             {kDirectionHorizontal | kDirectionVertical,
-              kDirectionHorizontal | kDirectionVertical | kDirectionOmni | kDirectionAutodetect}) {
-            TQB_setDirection(direction);
-            for (int level = 1; level <= 5; ++level) {
-                TQB_setLevel(level);
-                EXPECT_THAT(scan(picture, kCodeMaskEanUpc), testing::AnyOf(IsNotRead(), IsRead(symbol), IsRead(whole)))
-                    << data << ", directions " << direction << ", level " << level;
-            }
-        }
+        expectAtEveryLevelAndDirection(picture, testing::AnyOf(IsNotRead(), IsRead(symbol), IsRead(whole)), data);
     }
 }
 
