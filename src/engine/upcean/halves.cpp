@@ -163,22 +163,38 @@ bool HalfStore::isCorroborated(const Half& half, Lines lines) const
 bool HalfStore::isOutvoted(const Half& half) const
 {
     // Each line counts once for each reading of its digits: the readings of one line at many thresholds are much
-    // alike, right or wrong, and those with other modules beside the centre guard are stored apart.
-    int agreeing = 0;
-    int differing = 0;
+    // alike, right or wrong, and those with other modules beside the centre guard are stored apart. Where some
+    // readings' widths bear their digits out, only those count: the smoothed cuts of many lines can misread a blurred
+    // half alike, from widths that lie nearer other digits once evened.
+    struct Votes {
+        int all = 0;
+        int borneOut = 0;
+    };
+    Votes agreeing;
+    Votes differing;
     std::vector<const Half*> counted;
+    std::vector<const Half*> countedBorneOut;
     for (const auto* readings : {&halves_, &tally_}) {
         for (const Half& other : *readings) {
+            if (!lieTogether(other, half))
+                continue;
             const auto isCounted = [&](const Half* seen) {
                 return seen->line == other.line && seen->digits == other.digits;
             };
-            if (!lieTogether(other, half) || std::ranges::any_of(counted, isCounted))
-                continue;
-            counted.push_back(&other);
-            ++(other.digits == half.digits ? agreeing : differing);
+            Votes& votes = other.digits == half.digits ? agreeing : differing;
+            if (std::ranges::none_of(counted, isCounted)) {
+                counted.push_back(&other);
+                ++votes.all;
+            }
+            if (other.isBorneOut && std::ranges::none_of(countedBorneOut, isCounted)) {
+                countedBorneOut.push_back(&other);
+                ++votes.borneOut;
+            }
         }
     }
-    return differing >= agreeing;
+    if (agreeing.borneOut + differing.borneOut > 0)
+        return differing.borneOut >= agreeing.borneOut;
+    return differing.all >= agreeing.all;
 }
 
 } // namespace skaldo::upcean

@@ -46,8 +46,9 @@ public:
     std::vector<Joined> UPC_newHalf(const Half& half, std::uint32_t subcodes);
 
     /**
-     * Whether at least as many lines read the same place otherwise. A misread half can pass the check digit with the
-     * other half, and a symbol held by it is then no better than a guess.
+     * Whether at least as many lines read the same place otherwise, counting only readings whose widths bear their
+     * digits out where there are any. A misread half can pass the check digit with the other half, and a symbol held by
+     * it is then no better than a guess.
      */
     bool isOutvoted(const Half& half) const;
 

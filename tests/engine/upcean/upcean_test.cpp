@@ -702,6 +702,18 @@ TEST(EanUpc, JoinsNoMisreadHalfWithTheOtherHalfOfItsLine)
     }
 }
 
+TEST(EanUpc, TakesTheHalfThatLinesWhoseWidthsBearItOutRead)
+{
+    // The smoothed cuts of many lines misread the left half of this small blurred symbol alike, from widths that lie
+    // nearer other digits once evened, and outnumber the lines that read it right; their check digit passes.
+    const GrayImage picture = render(
+        BARCODE_EANX, "158023945084+99731",
+        {.height = 10, .moduleSize = 2.27896547f, .tilt = 4.50822163f, .blur = 1.05157948f, .noise = 13.3884583f});
+    expectAtEveryLevelAndDirection(picture,
+                                   testing::AnyOf(IsNotRead(), IsRead("1580239450849"), IsRead("158023945084999731")),
+                                   "158023945084+99731");
+}
+
 TEST(EanUpc, ReadsNoEan8FromTheHalvesOfALongerSymbol)
 {
     // Where noise gives a line a centre guard after the fourth digit of a UPC-A symbol and an end guard after the
